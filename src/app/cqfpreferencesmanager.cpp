@@ -1,0 +1,225 @@
+#include "app/cqfpreferencesmanager.h"
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace {
+
+const char *const kRootName = "prefs";
+const char *const kValueName = "value";
+const char *const kKeyAttribute = "key";
+
+// Keeps a file that could not be read beside the original, so that the save at the end
+// of the run does not destroy what the user may want to mend by hand.
+QString setAsideUnreadableFile(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
+} // namespace
+
+QString cQFpreferencesManager::fileNameFor(const QString &name)
+{
+    if (name.size() >= 4 && name.right(4).compare(QStringLiteral(".xml"), Qt::CaseInsensitive) == 0)
+        return name;
+    return name + QStringLiteral(".xml");
+}
+
+int64_t cQFpreferencesManager::textToInteger(const QString &text)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    const char *first = bytes.constData();
+    const char *last = first + bytes.size();
+    if (first != last && *first == '+')
+        ++first;
+    double number = 0;
+    const auto result = std::from_chars(first, last, number, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone when out of range; tell the sign from the text.
+        return (first != last && *first == '-') ? std::numeric_limits<int64_t>::min()
+                                                : std::numeric_limits<int64_t>::max();
+    }
+    if (result.ec != std::errc() || !std::isfinite(number))
+        return 0;
+    number = std::trunc(number);
+    if (number >= 9223372036854775807.0)
+        return std::numeric_limits<int64_t>::max();
+    if (number <= -9223372036854775808.0)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(number);
+}
+
+cQFpreferencesManager::cQFpreferencesManager(const QString &name)
+    : pXMLdata(std::make_unique<pugi::xml_document>())
+{
+    const QString folder = platform::preferencesFolder();
+    auto newDocument = [this] {
+        pXMLdata->reset();
+        pugi::xml_node root = pXMLdata->append_child(kRootName);
+        root.append_attribute("version") = "1.0";
+        pRoot = std::make_unique<pugi::xml_node>(root);
+    };
+
+    if (folder.isEmpty()) {
+        platform::messageBox(QStringLiteral("Preferences folderitem is nil in cQFpreferencesManager/constructor."));
+        // Without a file the store still keeps what is written during the run.
+        newDocument();
+        return;
+    }
+    pPrefsFile = QDir(folder).filePath(fileNameFor(name));
+
+    if (!QFileInfo::exists(pPrefsFile)) {
+        newDocument();
+        return;
+    }
+
+    QByteArray bytes;
+    pugi::xml_parse_result parsed;
+    const bool read = platform::readWholeFile(pPrefsFile, bytes);
+    if (read)
+        parsed = pXMLdata->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!read || !parsed) {
+        const QString aside = setAsideUnreadableFile(pPrefsFile);
+        QString text = QStringLiteral("The settings file could not be read; default settings are used.");
+        if (!aside.isEmpty())
+            text += QStringLiteral(" The unreadable file was kept as \"%1\".").arg(QFileInfo(aside).fileName());
+        platform::messageBox(text);
+        newDocument();
+        return;
+    }
+
+    pugi::xpath_node_set roots = pXMLdata->select_nodes("/prefs");
+    if (!roots.empty()) {
+        pRoot = std::make_unique<pugi::xml_node>(roots.first().node());
+    } else {
+        platform::messageBox(QStringLiteral("No root element in cQFpreferencesManager/constructor."));
+    }
+}
+
+cQFpreferencesManager::~cQFpreferencesManager()
+{
+    save();
+}
+
+pugi::xml_node cQFpreferencesManager::findValueElement(const QString &key)
+{
+    // The key goes in as an XPath variable, never spliced into the query text.
+    pugi::xpath_variable_set variables;
+    variables.set("key", key.toUtf8().constData());
+    static const char *const query = "//value[@key=$key]";
+    pugi::xpath_query compiled(query, &variables);
+    pugi::xpath_node_set found = compiled.evaluate_node_set(*pXMLdata);
+    if (found.empty())
+        return {};
+    found.sort();
+    return found.first().node();
+}
+
+bool cQFpreferencesManager::getTextNode(const QString &key, pugi::xml_node &textNode)
+{
+    pugi::xml_node element = findValueElement(key);
+    if (!element)
+        return false;
+    pugi::xml_node child = element.first_child();
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+        textNode = child;
+        return true;
+    }
+    platform::messageBox(QStringLiteral("Node is not an textNode cQFpreferencesManager/getTextNode."));
+    return false;
+}
+
+bool cQFpreferencesManager::hasKey(const QString &key)
+{
+    return static_cast<bool>(findValueElement(key));
+}
+
+QString cQFpreferencesManager::stringValue(const QString &key)
+{
+    pugi::xml_node text;
+    if (!getTextNode(key, text))
+        return {};
+    return QString::fromUtf8(text.value());
+}
+
+int64_t cQFpreferencesManager::integerValue(const QString &key)
+{
+    pugi::xml_node text;
+    if (!getTextNode(key, text))
+        return 0;
+    return textToInteger(QString::fromUtf8(text.value()));
+}
+
+bool cQFpreferencesManager::booleanValue(const QString &key)
+{
+    pugi::xml_node text;
+    if (!getTextNode(key, text))
+        return false;
+    return QString::fromUtf8(text.value()) != QStringLiteral("0");
+}
+
+void cQFpreferencesManager::setValueText(const QString &key, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    pugi::xml_node element = findValueElement(key);
+    if (element) {
+        pugi::xml_node child = element.first_child();
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            child.set_value(utf8.constData());
+            return;
+        }
+        // An element without a text child (a hand-edited file, or an emptied value that
+        // came back without one) takes the text itself, so one element keeps the key.
+        while (element.first_child())
+            element.remove_child(element.first_child());
+        element.append_child(pugi::node_pcdata).set_value(utf8.constData());
+        return;
+    }
+    pugi::xml_node parent = pRoot ? *pRoot : pXMLdata->document_element();
+    if (!parent)
+        parent = pXMLdata->append_child(kRootName);
+    pugi::xml_node added = parent.append_child(kValueName);
+    added.append_attribute(kKeyAttribute) = key.toUtf8().constData();
+    added.append_child(pugi::node_pcdata).set_value(utf8.constData());
+}
+
+void cQFpreferencesManager::setStringValue(const QString &key, const QString &value) { setValueText(key, value); }
+
+void cQFpreferencesManager::setIntegerValue(const QString &key, int64_t value)
+{
+    setValueText(key, QString::number(value));
+}
+
+void cQFpreferencesManager::setBooleanValue(const QString &key, bool value)
+{
+    setValueText(key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void cQFpreferencesManager::save()
+{
+    if (pPrefsFile.isEmpty()) {
+        platform::messageBox(QStringLiteral("Prefs file is nil in cQFpreferencesManager.save"));
+        return;
+    }
+    std::ostringstream out;
+    pXMLdata->save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    std::string text = out.str();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (!platform::writeFileAtomically(pPrefsFile, QByteArray::fromStdString(text)))
+        platform::messageBox(QStringLiteral("Exception in cQFpreferencesManager.save"));
+}

@@ -1,0 +1,3 @@
+#include "app/app.h"
+
+bool App::SaveLogFile(const QString &) { return false; }

@@ -1,0 +1,5 @@
+#include "mainwindow/mainwindow.h"
+
+void MainWindow::Event_Open() {}
+
+void MainWindow::bindConsoleHandlers() {}

@@ -1,0 +1,51 @@
+#include "platform/look.h"
+
+#include "platform/canvas.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace platform {
+
+namespace {
+constexpr int kDefaultFontPx = 13;
+const char *const kFontFamily = "DejaVu Sans";
+} // namespace
+
+
+QFont designFont(const QString &name, int size, bool bold, bool italic)
+{
+    Q_UNUSED(name);
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setPixelSize(size > 0 ? size : kDefaultFontPx);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void applyLook()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette;
+    const QColor window = windowBackgroundColor();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(56, 117, 215));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 150));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(150, 150, 150));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(150, 150, 150));
+    QApplication::setPalette(palette);
+    QApplication::setFont(designFont(QStringLiteral("System"), 0));
+}
+
+} // namespace platform

@@ -1,0 +1,275 @@
+#include "platform/udpsocket.h"
+
+#include "platform/netconfig.h"
+
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QVariant>
+#include <QUdpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace socketerror {
+int fromQt(QAbstractSocket::SocketError error)
+{
+    const int e = static_cast<int>(error);
+    return e < 0 ? kUnknownSocketError : kQtErrorBase + e;
+}
+} // namespace socketerror
+
+namespace {
+
+QHostAddress ipv4(const QString &text)
+{
+    QHostAddress a;
+    if (!a.setAddress(text.trimmed()) || a.protocol() != QAbstractSocket::IPv4Protocol)
+        return {};
+    return a;
+}
+
+// The source address the kernel would pick to reach destination: a connected UDP socket
+// sends nothing, but getsockname() then answers the chosen interface's address.
+QHostAddress routedSourceAddress(const QHostAddress &destination)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on); // connect() to a broadcast needs it
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(netconfig::kDefaultArtNetPort);
+    to.sin_addr.s_addr = htonl(destination.toIPv4Address());
+    QHostAddress result;
+    sockaddr_in local{};
+    socklen_t len = sizeof local;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &len) == 0
+        && local.sin_addr.s_addr != htonl(INADDR_ANY))
+        result = QHostAddress(ntohl(local.sin_addr.s_addr));
+    ::close(fd);
+    return result;
+}
+
+// Without a route: the interface whose subnet holds destination, else the first one up.
+QHostAddress interfaceAddressFor(const QHostAddress &destination)
+{
+    QHostAddress firstUp;
+    for (const QNetworkInterface &itf : QNetworkInterface::allInterfaces()) {
+        const auto flags = itf.flags();
+        if (!(flags & QNetworkInterface::IsUp) || (flags & QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry &entry : itf.addressEntries()) {
+            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            if (!destination.isNull() && destination.isInSubnet(entry.ip(), entry.prefixLength()))
+                return entry.ip();
+            if (firstUp.isNull())
+                firstUp = entry.ip();
+        }
+    }
+    return firstUp;
+}
+
+} // namespace
+
+UDPSocket::UDPSocket() : socket_(new QUdpSocket(&context_))
+{
+    QObject::connect(socket_, &QUdpSocket::readyRead, &context_, [this] { deliverDataAvailable(); });
+    QObject::connect(socket_, &QUdpSocket::errorOccurred, &context_,
+                     [this](QAbstractSocket::SocketError e) { onQtError(e); });
+}
+
+UDPSocket::~UDPSocket()
+{
+    // Queued deliveries die with context_; nothing may reach a half-destroyed subclass.
+    QObject::disconnect(socket_, nullptr, &context_, nullptr);
+    socket_->close();
+}
+
+int UDPSocket::Port() const
+{
+    return port_ == 0 && IsConnected() ? socket_->localPort() : port_;
+}
+
+void UDPSocket::setPort(int port)
+{
+    port_ = port;
+}
+
+bool UDPSocket::IsConnected() const
+{
+    return socket_->state() == QAbstractSocket::BoundState;
+}
+
+void UDPSocket::Connect()
+{
+    if (socket_->state() != QAbstractSocket::UnconnectedState)
+        socket_->close();
+    if (port_ < 0 || port_ > 65535) {
+        reportError(socketerror::kInvalidPort, QStringLiteral("Invalid port number %1").arg(port_));
+        return;
+    }
+    const QString addressText = bindAddress_.isEmpty() ? netconfig::bindAddress() : bindAddress_;
+    const QHostAddress address = ipv4(addressText);
+    if (address.isNull()) {
+        reportError(socketerror::kInvalidAddress, QStringLiteral("Invalid bind address \"%1\"").arg(addressText));
+        return;
+    }
+    qtErrorSeen_ = false;
+    // Not shared: a second program on the same port would take part of our unicast traffic.
+    if (!socket_->bind(address, static_cast<quint16>(port_), QAbstractSocket::DontShareAddress)) {
+        if (!qtErrorSeen_)
+            reportError(socketerror::fromQt(socket_->error()), socket_->errorString());
+        return;
+    }
+    socket_->setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(sendToSelf_ ? 1 : 0));
+    socket_->setSocketOption(QAbstractSocket::MulticastTtlOption, QVariant(routerHops_));
+    ownAddresses_.clear();
+    if (address == QHostAddress(QHostAddress::AnyIPv4)) {
+        for (const QHostAddress &a : QNetworkInterface::allAddresses())
+            if (a.protocol() == QAbstractSocket::IPv4Protocol)
+                ownAddresses_ << a;
+    } else {
+        ownAddresses_ << address;
+    }
+    lastError_ = 0;
+}
+
+void UDPSocket::Close()
+{
+    socket_->close();
+}
+
+QString UDPSocket::LocalAddress(const QString &destination) const
+{
+    const QHostAddress bound = IsConnected() ? socket_->localAddress() : ipv4(bindAddress_);
+    if (bound.protocol() == QAbstractSocket::IPv4Protocol && bound != QHostAddress(QHostAddress::AnyIPv4))
+        return bound.toString();
+    if (bindAddress_.isEmpty() && !IsConnected()) {
+        const QHostAddress configured = ipv4(netconfig::bindAddress());
+        if (!configured.isNull() && configured != QHostAddress(QHostAddress::AnyIPv4))
+            return configured.toString();
+    }
+    QHostAddress target = ipv4(destination);
+    if (target.isNull())
+        target = QHostAddress(QStringLiteral("8.8.8.8")); // only consulted in the routing table
+    QHostAddress found = routedSourceAddress(target);
+    if (found.isNull())
+        found = interfaceAddressFor(ipv4(destination));
+    return found.isNull() ? QStringLiteral("127.0.0.1") : found.toString();
+}
+
+bool UDPSocket::Write(const QString &address, int port, const QByteArray &data)
+{
+    if (!IsConnected())
+        return false;
+    const QHostAddress to = ipv4(address);
+    if (to.isNull()) {
+        reportError(socketerror::kInvalidAddress, QStringLiteral("Invalid destination address \"%1\"").arg(address));
+        return false;
+    }
+    if (port < 1 || port > 65535) {
+        reportError(socketerror::kInvalidPort, QStringLiteral("Invalid port number %1").arg(port));
+        return false;
+    }
+    qtErrorSeen_ = false;
+    const qint64 sent = socket_->writeDatagram(data, to, static_cast<quint16>(port));
+    if (sent != data.size()) {
+        if (!qtErrorSeen_)
+            reportError(socketerror::fromQt(socket_->error()), socket_->errorString());
+        return false;
+    }
+    lastError_ = 0;
+    return true;
+}
+
+bool UDPSocket::PacketsAvailable() const
+{
+    return IsConnected() && socket_->hasPendingDatagrams();
+}
+
+Datagram UDPSocket::Read()
+{
+    while (PacketsAvailable()) {
+        const QNetworkDatagram d = socket_->receiveDatagram();
+        ++readCount_;
+        if (!d.isValid())
+            continue;
+        if (!sendToSelf_ && isOwnDatagram(d.senderAddress(), d.senderPort()))
+            continue;
+        QHostAddress from = d.senderAddress();
+        bool mapped = false;
+        const quint32 v4 = from.toIPv4Address(&mapped);
+        if (mapped)
+            from = QHostAddress(v4);
+        return Datagram{d.data(), from, d.senderPort()};
+    }
+    return {};
+}
+
+void UDPSocket::Purge()
+{
+    while (PacketsAvailable()) {
+        socket_->receiveDatagram();
+        ++readCount_;
+    }
+}
+
+bool UDPSocket::isOwnDatagram(const QHostAddress &from, int port) const
+{
+    if (port != socket_->localPort())
+        return false;
+    bool ok = false;
+    const QHostAddress v4(from.toIPv4Address(&ok));
+    return ok && ownAddresses_.contains(v4);
+}
+
+void UDPSocket::reportError(int code, const QString &message)
+{
+    lastError_ = code;
+    QMetaObject::invokeMethod(
+        &context_, [this, code, message] { deliverError(code, message); }, Qt::QueuedConnection);
+}
+
+void UDPSocket::onQtError(QAbstractSocket::SocketError error)
+{
+    qtErrorSeen_ = true;
+    reportError(socketerror::fromQt(error), socket_->errorString());
+}
+
+void UDPSocket::deliverError(int code, const QString &message)
+{
+    if (inErrorHandler_)
+        return;
+    inErrorHandler_ = true;
+    Event_Error(code, message);
+    inErrorHandler_ = false;
+}
+
+void UDPSocket::deliverDataAvailable()
+{
+    if (deliveringData_)
+        return; // the running handler reads on, or the re-delivery below catches up
+    deliveringData_ = true;
+    const quint64 before = readCount_;
+    Event_DataAvailable();
+    deliveringData_ = false;
+    if (readCount_ != before && PacketsAvailable() && !redeliveryQueued_) {
+        redeliveryQueued_ = true;
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                redeliveryQueued_ = false;
+                deliverDataAvailable();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace platform

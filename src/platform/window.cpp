@@ -1,0 +1,166 @@
+#include "platform/window.h"
+
+#include "platform/input.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace platform {
+
+Window::Window(int contentWidth, int contentHeight, QWidget *parent) : QMainWindow(parent)
+{
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    content_->setAutoFillBackground(true);
+    setCentralWidget(content_);
+    setContentSize(contentWidth, contentHeight);
+}
+
+Window::~Window() = default;
+
+void Window::setContentSize(int width, int height)
+{
+    content_->setFixedSize(width, height);
+    adjustSize();
+}
+
+void Window::setFixedContentSize(bool fixed)
+{
+    if (fixed) {
+        content_->setFixedSize(content_->size());
+    } else {
+        content_->setMinimumSize(0, 0);
+        content_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void Window::setMinimumContentSize(int width, int height)
+{
+    content_->setMinimumSize(width, height);
+}
+
+int Window::left() const { return frameGeometry().left(); }
+int Window::top() const { return frameGeometry().top(); }
+
+void Window::moveTo(int left, int top) { move(left, top); }
+
+void Window::setBounds(int left, int top, int width, int height)
+{
+    const QSize minimum = content_->minimumSize();
+    width = std::max(width, minimum.width());
+    height = std::max(height, minimum.height());
+    move(left, top);
+    // The menu bar sits inside the window above the content.
+    const int chrome = std::max(0, this->height() - content_->height());
+    resize(width, height + chrome);
+}
+
+void Window::showAndRaise()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isMinimized() || !isVisible())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+QString Window::registryKey(const QString &name, int index)
+{
+    return index < 0 ? name.toLower() : name.toLower() + QLatin1Char('#') + QString::number(index);
+}
+
+void Window::registerControl(const QString &name, QObject *control, int index)
+{
+    registry_.insert(registryKey(name, index), control);
+    if (control && control->objectName().isEmpty())
+        control->setObjectName(index < 0 ? name : name + QLatin1Char('#') + QString::number(index));
+}
+
+QObject *Window::findControl(const QString &name, int index) const
+{
+    auto it = registry_.constFind(registryKey(name, index));
+    return it == registry_.constEnd() ? nullptr : it.value().data();
+}
+
+bool Window::Event_KeyDown(const QString &) { return false; }
+bool Window::Event_CancelClose(bool) { return false; }
+void Window::Event_Close() {}
+
+bool Window::closeWindow(bool appQuitting)
+{
+    appQuitting_ = appQuitting;
+    const bool closedNow = close();
+    appQuitting_ = false;
+    return closedNow;
+}
+
+void Window::keyPressEvent(QKeyEvent *event)
+{
+    const QString key = keyText(event);
+    if (!key.isEmpty() && Event_KeyDown(key)) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    // Every way out (menu, shortcut, window manager) arrives here, so the cancel-close
+    // question and the close handler always run, and run once.
+    if (closed_ || closing_) {
+        event->accept();
+        return;
+    }
+    if (Event_CancelClose(appQuitting_)) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    Event_Close();
+    closing_ = false;
+    closed_ = true;
+    event->accept();
+}
+
+QPoint windowPosition(const QWidget *control)
+{
+    const QWidget *w = control->window();
+    const QMainWindow *mw = qobject_cast<const QMainWindow *>(w);
+    const QWidget *origin = mw && mw->centralWidget() ? mw->centralWidget() : w;
+    if (control == origin)
+        return QPoint(0, 0);
+    if (control->parentWidget())
+        return control->parentWidget()->mapTo(origin, control->pos());
+    return control->pos();
+}
+
+void placeInWindow(QWidget *control, int left, int top)
+{
+    QWidget *parent = control->parentWidget();
+    if (!parent) {
+        control->move(left, top);
+        return;
+    }
+    const QWidget *w = control->window();
+    const QMainWindow *mw = qobject_cast<const QMainWindow *>(w);
+    const QWidget *origin = mw && mw->centralWidget() ? mw->centralWidget() : w;
+    if (parent == origin || !origin->isAncestorOf(parent)) {
+        control->move(left, top);
+        return;
+    }
+    const QPoint parentInWindow = parent->mapTo(origin, QPoint(0, 0));
+    control->move(left - parentInWindow.x(), top - parentInWindow.y());
+}
+
+void reparentKeepingPlace(QWidget *control, QWidget *newParent)
+{
+    const QPoint place = windowPosition(control);
+    const bool visible = !control->isHidden();
+    control->setParent(newParent);
+    placeInWindow(control, place.x(), place.y());
+    control->setVisible(visible);
+}
+
+} // namespace platform

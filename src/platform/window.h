@@ -1,0 +1,76 @@
+#pragma once
+// A window whose content area has the designed size, with the menu bar inside the
+// window above it (there is no global menu bar here), a registry of its controls by
+// name and by name and index, and the window events the system handles.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+namespace platform {
+
+class Window : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Window(int contentWidth, int contentHeight, QWidget *parent = nullptr);
+    ~Window() override;
+
+    // The content area; controls are placed in its coordinates.
+    QWidget *content() const { return content_; }
+    void setContentSize(int width, int height);
+    // A fixed-size window cannot be resized by the user; a resizable one has a minimum size.
+    void setFixedContentSize(bool fixed);
+    void setMinimumContentSize(int width, int height);
+
+    // Bounds are the outer frame: left and top of the frame, width and height of the content.
+    int left() const;
+    int top() const;
+    void moveTo(int left, int top);
+    // Raises a width or height below the minimum to the minimum; whole pixels.
+    void setBounds(int left, int top, int width, int height);
+
+    // Shows the window and brings it to the front, restoring it when minimised.
+    void showAndRaise();
+
+    // The registry. A control registered again under the same name and index replaces the old entry.
+    void registerControl(const QString &name, QObject *control, int index = -1);
+    QObject *findControl(const QString &name, int index = -1) const;
+    template <typename T>
+    T *control(const QString &name, int index = -1) const
+    {
+        return qobject_cast<T *>(findControl(name, index));
+    }
+
+    // The window events. Keys that no focused control used arrive at Event_KeyDown.
+    virtual bool Event_KeyDown(const QString &key);
+    // Answers true to stop the close. appQuitting tells whether the application is quitting.
+    virtual bool Event_CancelClose(bool appQuitting);
+    virtual void Event_Close();
+
+    // Closes through the cancel-close and close events, like the window manager's close.
+    // Answers true when the window closed.
+    bool closeWindow(bool appQuitting = false);
+    bool isClosing() const { return closing_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    static QString registryKey(const QString &name, int index);
+
+    QWidget *content_ = nullptr;
+    QHash<QString, QPointer<QObject>> registry_;
+    bool appQuitting_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
+};
+
+// Places a control at (left, top) of its window's content area, whatever its parent
+// chain, and keeps its window position and visibility when it is re-parented.
+void placeInWindow(QWidget *control, int left, int top);
+QPoint windowPosition(const QWidget *control);
+void reparentKeepingPlace(QWidget *control, QWidget *newParent);
+
+} // namespace platform

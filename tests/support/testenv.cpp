@@ -1,0 +1,67 @@
+#include "testenv.h"
+
+#include "platform/dialogs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace testsupport {
+
+TempConfigHome::TempConfigHome()
+{
+    hadPrevious_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    previous_ = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+}
+
+TempConfigHome::~TempConfigHome()
+{
+    if (hadPrevious_)
+        qputenv("XDG_CONFIG_HOME", previous_);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
+void TempConfigHome::write(const QString &name, const QByteArray &bytes) const
+{
+    QFile f(file(name));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+QByteArray TempConfigHome::read(const QString &name) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+DialogRecorder::DialogRecorder()
+{
+    platform::setDialogResponder([this](const QString &message, const QStringList &buttons) {
+        messages << message;
+        if (buttons.isEmpty())
+            return QString();
+        return answer ? answer(message, buttons) : buttons.first();
+    });
+}
+
+DialogRecorder::~DialogRecorder() { platform::setDialogResponder(nullptr); }
+
+bool waitUntil(const std::function<bool()> &pred, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms)
+            return pred();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+} // namespace testsupport

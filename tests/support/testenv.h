@@ -1,0 +1,41 @@
+#pragma once
+// Test helpers: a private preferences folder and a recorder of message boxes and dialogs.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace testsupport {
+
+// Points XDG_CONFIG_HOME at a fresh temporary folder for the lifetime of the object.
+class TempConfigHome {
+public:
+    TempConfigHome();
+    ~TempConfigHome();
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const { return dir_.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const;
+    QByteArray read(const QString &name) const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool hadPrevious_ = false;
+};
+
+// Records every message box and dialog instead of showing it; dialogs are answered
+// by the answer function (default: the first button).
+class DialogRecorder {
+public:
+    DialogRecorder();
+    ~DialogRecorder();
+    QStringList messages;
+    std::function<QString(const QString &message, const QStringList &buttons)> answer;
+};
+
+// Spins the event loop until pred holds or ms have passed; answers pred().
+bool waitUntil(const std::function<bool()> &pred, int ms = 3000);
+
+} // namespace testsupport

@@ -1,3 +1,43 @@
-#include "app/app.h"
+#include "app/logfile.h"
 
-bool App::SaveLogFile(const QString &) { return false; }
+#include "app/app.h"
+#include "app/filetypes.h"
+#include "platform/dialogs.h"
+#include "platform/filedialog.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QLocale>
+
+namespace {
+const QString kProposedName = QStringLiteral("Solbarra Log File");
+}
+
+QString logFileHeader(const QDateTime &when)
+{
+    const QLocale locale = QLocale::system();
+    return QStringLiteral("Solbarra log file. Created ") + locale.toString(when.date(), QLocale::LongFormat) +
+           QStringLiteral(", at ") + locale.toString(when.time(), QLocale::LongFormat) + QStringLiteral("\n\n\n") +
+           QStringLiteral("***************") + QStringLiteral("\n\n");
+}
+
+bool App::SaveLogFile(const QString &text)
+{
+    if (logFile.isEmpty())
+        logFile = platform::saveFileDialog(FileTypes::Text().nameFilter(), kProposedName);
+    if (logFile.isEmpty())
+        return false;
+
+    const QByteArray bytes = (logFileHeader(QDateTime::currentDateTime()) + text).toUtf8();
+    // Written through a temporary file and renamed into place: a failed write leaves an
+    // earlier log file whole.
+    if (!platform::writeFileAtomically(logFile, bytes)) {
+        const QString failed = logFile;
+        // Forget the place, so the next save asks for one that works.
+        logFile.clear();
+        platform::messageBox(QStringLiteral("The log could not be saved to \"%1\".")
+                                 .arg(QDir::toNativeSeparators(failed)));
+        return false;
+    }
+    return true;
+}

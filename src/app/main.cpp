@@ -1,6 +1,9 @@
 // Start-up and shut-down: the only code that runs outside an event handler.
 
 #include "app/app.h"
+#include "app/closedialog.h"
+#include "app/filetypes.h"
+#include "app/menu.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/look.h"
 
@@ -16,7 +19,11 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     platform::applyLook();
 
+    // The plain-text file type of the log's save dialog.
+    FileTypes::_Initialize();
     auto app = std::make_unique<App>();
+    // The one menu bar, built now; every window shows it and the handlers find it by name.
+    Menu::instance();
     app->bindMenuHandlers();
 
     // The store must exist before the main window, whose open code reads it.
@@ -28,6 +35,10 @@ int main(int argc, char **argv)
     // Windows first, then the application object, whose release writes the settings
     // file, while the Qt application still exists for any message box.
     MainWindow::destroyInstance();
+    CloseDialog::destroyInstance();
+    // Windows closed during the quit are released by deferred deletion, which the ended
+    // event loop no longer runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
     return status;
 }

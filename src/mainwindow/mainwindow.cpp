@@ -1,6 +1,8 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/app.h"
+#include "app/menu.h"
+#include "platform/menu.h"
 
 namespace {
 MainWindow *theMainWindow = nullptr;
@@ -62,5 +64,48 @@ void MainWindow::Layout()
     setWindowTitle(QStringLiteral("Solbarra"));
     // Minimise only: no close or zoom button; quitting goes through the File menu.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint);
+    // The application's one menu bar, shown inside this window above the content.
+    Menu::instance().installIn(this);
     setContentSize(kWindowWidth, kWindowHeight);
+    // Its close is the application's quit, whichever way the quit is asked for.
+    platform::setQuitWindow(this);
+    platform::onEnableMenuItems(this, [this] { Event_EnableMenuItems(); });
 }
+
+// ---- Menu-item accessors ----------------------------------------------------------------
+
+namespace {
+platform::MenuItem *item(const char *name) { return Menu::instance().item(QLatin1String(name)); }
+template <typename T>
+T *itemOfKind(const char *name)
+{
+    return dynamic_cast<T *>(item(name));
+}
+} // namespace
+
+platform::MenuItem *MainWindow::helpMenu() const { return item("helpMenu"); }
+platform::AboutMenuItem *MainWindow::About() const { return itemOfKind<platform::AboutMenuItem>("About"); }
+platform::MenuItem *MainWindow::toolTips() const { return item("toolTips"); }
+platform::MenuItem *MainWindow::HelpManual() const { return item("HelpManual"); }
+platform::MenuItem *MainWindow::WindowsMenu() const { return item("WindowsMenu"); }
+platform::MenuItem *MainWindow::WindowsClose() const { return item("WindowsClose"); }
+platform::MenuItem *MainWindow::UntitledSeparator() const { return item("UntitledSeparator"); }
+platform::MenuItem *MainWindow::WindowsZoom() const { return item("WindowsZoom"); }
+platform::MenuItem *MainWindow::WindowsMinimize() const { return item("WindowsMinimize"); }
+platform::MenuItem *MainWindow::ViewMenu() const { return item("ViewMenu"); }
+platform::MenuItem *MainWindow::ViewConnect() const { return item("ViewConnect"); }
+platform::MenuItem *MainWindow::ViewLog() const { return item("ViewLog"); }
+platform::MenuItem *MainWindow::ViewStage() const { return item("ViewStage"); }
+platform::MenuItem *MainWindow::EditMenu() const { return item("EditMenu"); }
+platform::PrefsMenuItem *MainWindow::EditPreferences() const
+{
+    return itemOfKind<platform::PrefsMenuItem>("EditPreferences");
+}
+platform::MenuItem *MainWindow::UntitledItem() const { return item("UntitledItem"); }
+platform::MenuItem *MainWindow::EditClear() const { return item("EditClear"); }
+platform::MenuItem *MainWindow::EditCopy() const { return item("EditCopy"); }
+platform::MenuItem *MainWindow::FileMenu() const { return item("FileMenu"); }
+platform::QuitMenuItem *MainWindow::FileQuit() const { return itemOfKind<platform::QuitMenuItem>("FileQuit"); }
+platform::MenuItem *MainWindow::divider1() const { return item("divider1"); }
+platform::MenuItem *MainWindow::FileSaveLogAs() const { return item("FileSaveLogAs"); }
+platform::MenuItem *MainWindow::FileSaveLog() const { return item("FileSaveLog"); }

@@ -1,6 +1,6 @@
 #include "platform/netconfig.h"
 
-#include <QHostAddress>
+#include "platform/udpsocket.h"
 
 namespace platform::netconfig {
 
@@ -17,8 +17,7 @@ struct Config {
 QString addressFromEnv(const char *name, const char *fallback)
 {
     const QString text = qEnvironmentVariable(name).trimmed();
-    QHostAddress a;
-    if (!text.isEmpty() && a.setAddress(text) && a.protocol() == QAbstractSocket::IPv4Protocol)
+    if (!strictIPv4(text).isNull())
         return text;
     return QString::fromLatin1(fallback);
 }

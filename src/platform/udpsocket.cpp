@@ -4,6 +4,7 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QStringList>
 #include <QVariant>
 #include <QUdpSocket>
 
@@ -22,15 +23,25 @@ int fromQt(QAbstractSocket::SocketError error)
 }
 } // namespace socketerror
 
+QHostAddress strictIPv4(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return {};
+    quint32 v = 0;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const uint n = part.toUInt(&ok, 10);
+        if (!ok || part.isEmpty() || part.size() > 3 || n > 255 || !part.at(0).isDigit())
+            return {};
+        v = (v << 8) | n;
+    }
+    return QHostAddress(v);
+}
+
 namespace {
 
-QHostAddress ipv4(const QString &text)
-{
-    QHostAddress a;
-    if (!a.setAddress(text.trimmed()) || a.protocol() != QAbstractSocket::IPv4Protocol)
-        return {};
-    return a;
-}
+QHostAddress ipv4(const QString &text) { return strictIPv4(text); }
 
 // The source address the kernel would pick to reach destination: a connected UDP socket
 // sends nothing, but getsockname() then answers the chosen interface's address.
@@ -156,12 +167,10 @@ QString UDPSocket::LocalAddress(const QString &destination) const
         if (!configured.isNull() && configured != QHostAddress(QHostAddress::AnyIPv4))
             return configured.toString();
     }
-    QHostAddress target = ipv4(destination);
-    if (target.isNull())
-        target = QHostAddress(QStringLiteral("8.8.8.8")); // only consulted in the routing table
-    QHostAddress found = routedSourceAddress(target);
+    const QHostAddress target = ipv4(destination);
+    QHostAddress found = target.isNull() ? QHostAddress() : routedSourceAddress(target);
     if (found.isNull())
-        found = interfaceAddressFor(ipv4(destination));
+        found = interfaceAddressFor(target);
     return found.isNull() ? QStringLiteral("127.0.0.1") : found.toString();
 }
 
@@ -256,6 +265,8 @@ void UDPSocket::deliverDataAvailable()
 {
     if (deliveringData_)
         return; // the running handler reads on, or the re-delivery below catches up
+    if (!PacketsAvailable())
+        return; // a notification and a re-delivery can overlap
     deliveringData_ = true;
     const quint64 before = readCount_;
     Event_DataAvailable();

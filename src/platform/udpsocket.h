@@ -34,6 +34,11 @@ constexpr int kInvalidAddress = 151; // an address text that is not dotted IPv4
 int fromQt(QAbstractSocket::SocketError error);
 } // namespace socketerror
 
+// Dotted IPv4 text of exactly four decimal parts 0..255; a null address otherwise. Qt's
+// own parser also takes "192.168.1" (as 192.168.0.1): a mistyped address must not
+// become some other host.
+QHostAddress strictIPv4(const QString &text);
+
 struct Datagram {
     QByteArray data;
     QHostAddress address; // null when nothing was read
@@ -66,8 +71,8 @@ public:
 
     // The IPv4 address (dotted text) of the interface the socket sends from: the bound
     // address when bound to one, else the source address the routing table picks for
-    // destination (or for the default route when destination is empty). Never 0.0.0.0
-    // while any interface has an address; 127.0.0.1 when none has.
+    // destination (nothing is sent to find it), else the first interface that is up.
+    // Never 0.0.0.0: 127.0.0.1 when no other interface has an address.
     QString LocalAddress(const QString &destination = QString()) const;
 
     // Design values applied when binding: whether the socket receives what it sent

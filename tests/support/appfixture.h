@@ -5,6 +5,7 @@
 // Header-only: only tests that link the whole system include it.
 
 #include "app/app.h"
+#include "app/menu.h"
 #include "mainwindow/mainwindow.h"
 #include "testenv.h"
 
@@ -24,6 +25,8 @@ protected:
         home = std::make_unique<TempConfigHome>();
         dialogs = std::make_unique<DialogRecorder>();
         app = std::make_unique<App>();
+        Menu::instance();
+        app->bindMenuHandlers();
         app->open();
         beforeWindowOpens();
         window = &MainWindow::instance();

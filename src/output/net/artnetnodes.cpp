@@ -32,10 +32,7 @@ uint64_t cQFArtNetSocket_monoport::nodeKey(const platform::ByteBuffer &reply)
 bool cQFArtNetSocket_monoport::announcesUsableAddress(const platform::ByteBuffer &reply) const
 {
     const uint32_t address = artnet::storedReplyAddress(reply);
-    if (!artnet::isUnicastAddress(address) || pBroadcastAddresses.contains(address))
-        return false;
-    uint32_t configured = 0;
-    return !(artnet::addressStringToBinary(broadcastAddress(), &configured) && configured == address);
+    return artnet::isUnicastAddress(address) && !pBroadcastAddresses.contains(address);
 }
 
 cQFArtNetSocket_monoport::DMXdestinationType

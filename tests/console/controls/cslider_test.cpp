@@ -1,0 +1,51 @@
+#include "console/controls/cslider.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(cSlider, OpensOnceAfterItsRangeAndAnnouncesEveryValueChange)
+{
+    QWidget window;
+    auto *slider = new cSlider(&window);
+    slider->setRange(10, 100);
+    std::vector<int> values;
+    int opens = 0;
+    slider->Open.bind([&](cSlider &s) {
+        ++opens;
+        s.setValue(50); // as the sensitivity slider's open handler does
+    });
+    slider->ValueChanged.bind([&](cSlider &s) { values.push_back(s.Value()); });
+    slider->openControl();
+    window.show();
+    EXPECT_EQ(opens, 1);
+    slider->setValue(500); // clamped to the maximum
+    slider->setValue(100); // no change: nothing
+    EXPECT_EQ(values, (std::vector<int>{50, 100}));
+    EXPECT_EQ(slider->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(cSlider, CopyTakesRangeStepsAndBindingsWithoutRunningThem)
+{
+    cSlider tmpl;
+    tmpl.setRange(10, 100);
+    tmpl.setLineStep(5);
+    tmpl.setPageStep(20);
+    tmpl.setLiveScroll(false);
+    tmpl.setValue(70);
+    int changes = 0;
+    tmpl.ValueChanged.bind([&](cSlider &) { ++changes; });
+
+    cSlider copy;
+    copy.copyDesignFrom(tmpl);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(copy.minimum(), 10);
+    EXPECT_EQ(copy.maximum(), 100);
+    EXPECT_EQ(copy.lineStep(), 5);
+    EXPECT_EQ(copy.pageStep(), 20);
+    EXPECT_FALSE(copy.liveScroll());
+    EXPECT_EQ(copy.Value(), 70);
+    copy.setValue(80);
+    EXPECT_EQ(changes, 1);
+}

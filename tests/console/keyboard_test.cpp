@@ -1,0 +1,199 @@
+// The console keys and the wheel-sensitivity setting behind their step.
+
+#include "boardfixture.h"
+
+#include "console/controls/cslider.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+const QString kSensitivity = QStringLiteral("corvane.sensitivity");
+}
+
+class Keyboard : public BoardFixture {
+protected:
+    RotaryControlClass *wheelOf(char key)
+    {
+        switch (key) {
+        case 'q': case 'a': return window->redWheel;
+        case 'w': case 's': return window->greenWheel;
+        case 'e': case 'd': return window->blueWheel;
+        case 'r': case 'f': return window->whiteWheel;
+        case 't': case 'g': return window->Aux1Wheel;
+        case 'y': case 'h': return window->Aux2Wheel;
+        default: return window->Corvanewheel;
+        }
+    }
+};
+
+TEST_F(Keyboard, EveryConsoleKeyTurnsItsWheelByTheStep)
+{
+    struct Case {
+        const char *sensitivity; // nullptr: not stored
+        bool shift;
+        int step;
+    };
+    for (const Case &c : {Case{nullptr, false, 5}, Case{nullptr, true, 1}, Case{"7", false, 7}, Case{"7", true, 2},
+                          Case{"10", true, 3}, Case{"2", true, 0}, Case{"0", false, 0}, Case{"-4", false, -4}}) {
+        SCOPED_TRACE(testing::Message() << (c.sensitivity ? c.sensitivity : "none") << " shift " << c.shift);
+        if (c.sensitivity)
+            prefs().setStringValue(kSensitivity, QString::fromLatin1(c.sensitivity));
+        platform::setShiftKeyForTesting(c.shift ? 1 : 0);
+        // Top row and right arrow clockwise (negative), home row and left arrow the other way.
+        const std::pair<QString, int> keys[] = {
+            {QString(QChar(28)), 1}, {QString(QChar(29)), -1}, {"q", -1}, {"a", 1}, {"w", -1}, {"s", 1},
+            {"e", -1}, {"d", 1}, {"r", -1}, {"f", 1}, {"t", -1}, {"g", 1}, {"y", -1}, {"h", 1}};
+        for (const auto &[key, sense] : keys) {
+            RotaryControlClass *wheel = wheelOf(key.at(0).toLatin1());
+            const double before = wheel->position;
+            EXPECT_TRUE(window->handleKeyDown(key)) << key.toStdString();
+            EXPECT_EQ(wheel->position - before, sense * c.step) << key.toStdString();
+        }
+    }
+}
+
+TEST_F(Keyboard, OtherKeysAreNotTheConsoles)
+{
+    for (const QString &key : {QStringLiteral("A"), QStringLiteral("Q"), QString(QChar(30)), QString(QChar(31)),
+                               QStringLiteral("1"), QStringLiteral("z"), QString()}) {
+        EXPECT_FALSE(window->handleKeyDown(key)) << key.toStdString();
+    }
+    EXPECT_EQ(window->redWheel->position, 0);
+    EXPECT_EQ(window->Corvanewheel->position, 0);
+    // The first character decides.
+    EXPECT_TRUE(window->handleKeyDown(QStringLiteral("ab")));
+    EXPECT_EQ(window->redWheel->position, 5);
+}
+
+TEST_F(Keyboard, SmallStepsMoveLeversOnlyEveryFewPresses)
+{
+    prefs().setIntegerValue(kSensitivity, 1);
+    lever(1).setValue(100);
+    lockOf(1).setChecked(true);
+    // The shaft wheel reports from 3.70 degrees: the fourth press of one degree.
+    for (int press = 1; press <= 3; ++press) {
+        window->handleKeyDown(QStringLiteral("q"));
+        EXPECT_EQ(lever(1).value(), 100) << press;
+    }
+    window->handleKeyDown(QStringLiteral("q"));
+    EXPECT_EQ(lever(1).value(), 102);
+    // The master reports from 2.29 degrees: every third press.
+    window->handleKeyDown(QString(QChar(28)));
+    window->handleKeyDown(QString(QChar(28)));
+    EXPECT_EQ(window->Corvanewheel->oldPosition, 0);
+    window->handleKeyDown(QString(QChar(28)));
+    EXPECT_EQ(window->Corvanewheel->oldPosition, 3);
+}
+
+TEST_F(Keyboard, HandEditedExtremesTurnSafely)
+{
+    for (const char *stored : {"-9223372036854775808", "9223372036854775807", "99999999999999999999"}) {
+        prefs().setStringValue(kSensitivity, QString::fromLatin1(stored));
+        for (const bool shift : {false, true}) {
+            platform::setShiftKeyForTesting(shift ? 1 : 0);
+            EXPECT_TRUE(window->handleKeyDown(QStringLiteral("q")));
+            EXPECT_TRUE(window->handleKeyDown(QString(QChar(29))));
+        }
+        EXPECT_TRUE(std::isfinite(window->redWheel->position)) << stored;
+        EXPECT_TRUE(std::isfinite(window->Corvanewheel->position)) << stored;
+    }
+}
+
+TEST_F(Keyboard, KeysTypedIntoTheWindowReachTheConsole)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QCoreApplication::sendEvent(window, &press);
+    EXPECT_EQ(window->redWheel->position, -5);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &left);
+    EXPECT_EQ(window->Corvanewheel->position, 5);
+}
+
+TEST_F(Keyboard, FocusedControlsKeepOnlyTheKeysTheyUse)
+{
+    struct Case {
+        const char *name;
+        QWidget *control;
+    };
+    for (const Case &c : {Case{"popup", window->PopupMenuArtNetStartAddress}, Case{"log", window->TextAreaLog},
+                          Case{"button", window->BevelButtonConnectArtNet}, Case{"check box", window->CheckBoxLog}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.control, nullptr);
+        const double before = window->redWheel->position;
+        QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+        QCoreApplication::sendEvent(c.control, &q);
+        EXPECT_EQ(window->redWheel->position, before - 5);
+        const double master = window->Corvanewheel->position;
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.control, &right);
+        EXPECT_EQ(window->Corvanewheel->position, master - 5);
+    }
+    // The popup keeps its own arrows.
+    const int row = window->PopupMenuArtNetStartAddress->currentIndex();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->PopupMenuArtNetStartAddress, &down);
+    EXPECT_EQ(window->PopupMenuArtNetStartAddress->currentIndex(), row + 1);
+}
+
+class Sensitivity : public BoardFixture {
+protected:
+    cSlider &slider() { return *window->WheelSensitivitySlider; }
+};
+
+TEST_F(Sensitivity, SliderStoresTheRoundedTenthAndTheNextKeyUsesIt)
+{
+    ASSERT_NE(window->WheelSensitivitySlider, nullptr);
+    EXPECT_EQ(slider().Value(), 50);
+    EXPECT_FALSE(prefs().hasKey(kSensitivity)); // showing the default stores nothing
+    struct Case {
+        int slider;
+        int64_t stored;
+        int step, shiftStep;
+    };
+    for (const Case &c : {Case{73, 7, 7, 2}, Case{10, 1, 1, 0}, Case{14, 1, 1, 0}, Case{100, 10, 10, 3},
+                          Case{16, 2, 2, 0}}) {
+        SCOPED_TRACE(c.slider);
+        slider().setValue(c.slider);
+        EXPECT_EQ(prefs().integerValue(kSensitivity), c.stored);
+        platform::setShiftKeyForTesting(0);
+        double before = window->blueWheel->position;
+        window->handleKeyDown(QStringLiteral("d"));
+        EXPECT_EQ(window->blueWheel->position - before, c.step);
+        platform::setShiftKeyForTesting(1);
+        before = window->blueWheel->position;
+        window->handleKeyDown(QStringLiteral("d"));
+        EXPECT_EQ(window->blueWheel->position - before, c.shiftStep);
+    }
+}
+
+TEST_F(Sensitivity, OpeningShowsTheStoredStepWithinRangeAndLeavesItAsStored)
+{
+    struct Case {
+        const char *stored;
+        int shown;
+    };
+    for (const Case &c : {Case{"7", 70}, Case{"0", 10}, Case{"-3", 10}, Case{"-9223372036854775808", 10},
+                          Case{"9223372036854775807", 100}, Case{"11", 100}}) {
+        SCOPED_TRACE(c.stored);
+        prefs().setStringValue(kSensitivity, QString::fromLatin1(c.stored));
+        window->WheelSensitivitySlider_Open(slider());
+        EXPECT_EQ(slider().Value(), c.shown);
+        EXPECT_EQ(prefs().stringValue(kSensitivity), QString::fromLatin1(c.stored));
+    }
+}
+
+class SensitivityStored : public BoardFixture {
+protected:
+    void beforeWindowOpens() override { prefs().setIntegerValue(kSensitivity, 7); }
+};
+
+TEST_F(SensitivityStored, SliderOpensAtTenTimesTheSetting)
+{
+    EXPECT_EQ(window->WheelSensitivitySlider->Value(), 70);
+    EXPECT_EQ(prefs().integerValue(kSensitivity), 7);
+}

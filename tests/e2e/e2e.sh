@@ -1,0 +1,775 @@
+#!/usr/bin/env bash
+# End-to-end tests of the built program, driven as an operator would drive it.
+#
+#   bash tests/e2e/e2e.sh BUILD_DIR        (BUILD_DIR holds bin/solbarra)
+#
+# Solbarra runs under Xvfb inside a network namespace of its own ("app", 2.0.0.1/8),
+# joined by a veth pair to a second namespace ("node", 2.0.0.2/8) where the Art-Net
+# daemon of the Debian package ola runs as a node, and later a small UDP listener
+# stands in for a LanBox. The pair has no other route, so the Art-Net broadcast
+# 2.255.255.255 and every other send stay inside it. xdotool clicks at the layout's
+# coordinates and types keys; the node's channels are read back from the daemon's own
+# HTTP server; a pixel probe checks a screenshot against the layout.
+#
+# Prints one line per scenario and a closing "e2e: N passed, N failed". Exits 1 on a
+# failure, 0 with "SKIPPED: reason" when it cannot run here (not root, no network
+# namespaces, no way to install the tools). Every process it starts is ended by its
+# process id, and the namespaces are deleted, on any exit.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-}
+if [ -z "$build" ]; then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+fi
+build=$(cd "$build" 2>/dev/null && pwd) || { echo "e2e: no build folder ${1}" >&2; exit 1; }
+program="$build/bin/solbarra"
+# Only the X server started below is ever looked at or clicked.
+unset DISPLAY
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 0
+}
+
+# ---------------------------------------------------------------------------------------
+# Preconditions
+
+[ "$(id -u)" -eq 0 ] || skip "end-to-end tests need root (network namespaces, the node daemon as its own user)"
+[ -x "$program" ] || { echo "e2e: $program is missing; build it first" >&2; exit 1; }
+
+install_missing() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    command -v apt-get >/dev/null || return 1
+    # Installing the node daemon must not start its system service: this test runs its
+    # own instance, inside a namespace, with a private configuration.
+    local policy=/usr/sbin/policy-rc.d made_policy=0
+    if [ ! -e "$policy" ]; then
+        printf '#!/bin/sh\nexit 101\n' >"$policy" && chmod 755 "$policy" && made_policy=1
+    fi
+    echo "e2e: installing ${missing[*]}"
+    local rc=0
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null 2>&1 || true
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null 2>&1 || rc=1
+    [ "$made_policy" -eq 1 ] && rm -f "$policy"
+    return $rc
+}
+
+command -v dpkg-query >/dev/null || skip "not a Debian system: cannot check for the packages the test needs"
+install_missing ola xvfb xdotool iproute2 gcc libc6-dev libx11-dev util-linux \
+    || skip "could not install the test's packages (ola, xvfb, xdotool, iproute2, gcc, libx11-dev)"
+for tool in olad ola_patch ola_dev_info Xvfb xdotool ip cc setpriv; do
+    command -v "$tool" >/dev/null || skip "$tool is not available"
+done
+id olad >/dev/null 2>&1 || skip "the ola package left no olad user to run the node daemon as"
+
+# ---------------------------------------------------------------------------------------
+# Work area and teardown
+
+work=$(mktemp -d /tmp/solbarra-e2e.XXXXXX)
+chmod 755 "$work"
+artifacts="$build/e2e"
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+
+ns_app="sbe2e-app-$$"
+ns_node="sbe2e-node-$$"
+namespaces=()
+pids=()
+
+stop_pid() {
+    local pid=$1 i
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    kill -TERM "$pid" 2>/dev/null
+    for i in $(seq 30); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+teardown() {
+    local i
+    # E2E_HOLD=SECONDS leaves everything running that long, to look at by hand.
+    [ -n "${E2E_HOLD:-}" ] && echo "e2e: holding DISPLAY=${DISPLAY:-} for $E2E_HOLD s" && sleep "$E2E_HOLD"
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        stop_pid "${pids[$i]}"
+    done
+    for ((i = ${#namespaces[@]} - 1; i >= 0; i--)); do
+        ip netns delete "${namespaces[$i]}" 2>/dev/null
+    done
+    # Keep the logs of a failed run beside the screenshot.
+    if [ "${failed:-0}" -ne 0 ] || [ "${aborted:-0}" -ne 0 ]; then
+        cp "$work"/*.log "$artifacts"/ 2>/dev/null
+        echo "e2e: logs kept in $artifacts"
+    fi
+    rm -rf "$work"
+}
+trap teardown EXIT
+trap 'exit 130' INT TERM
+
+# ---------------------------------------------------------------------------------------
+# Results
+
+passed=0
+failed=0
+aborted=0
+
+pass() {
+    passed=$((passed + 1))
+    echo "PASS $1"
+}
+
+fail() {
+    failed=$((failed + 1))
+    echo "FAIL $1: $2"
+    # What the screen showed at the failure, for the person reading the report.
+    if [ -n "${DISPLAY:-}" ] && [ -x "$work/xprobe" ]; then
+        "$work/xprobe" shot 0 0 1280 1024 "$artifacts/failed-$failed.png" 2>/dev/null \
+            && echo "     screen at the failure: $artifacts/failed-$failed.png"
+    fi
+}
+
+# xdotool with a bound: a window that never takes the focus must not hang the run.
+xdo() { timeout 10 xdotool "$@"; }
+
+# Runs a command every 100 ms until it succeeds or SECONDS pass.
+wait_for() {
+    local seconds=$1 deadline
+    shift
+    deadline=$(($(date +%s%N) + seconds * 1000000000))
+    while :; do
+        "$@" && return 0
+        [ "$(date +%s%N)" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+
+# ---------------------------------------------------------------------------------------
+# Helpers built from source
+
+cc -O1 -o "$work/xprobe" "$here/xprobe.c" -lX11 2>"$work/cc.log" || skip "cannot compile the pixel probe: $(head -1 "$work/cc.log")"
+cc -O1 -o "$work/udplisten" "$here/udplisten.c" 2>>"$work/cc.log" || skip "cannot compile the UDP listener"
+
+# ---------------------------------------------------------------------------------------
+# Network: two namespaces joined by a veth pair, nothing else
+
+ip netns add "$ns_app" 2>"$work/netns.log" || skip "network namespaces are unavailable here: $(head -1 "$work/netns.log")"
+namespaces+=("$ns_app")
+ip netns add "$ns_node" 2>>"$work/netns.log" || skip "cannot create a second network namespace"
+namespaces+=("$ns_node")
+if ! ip link add "sbA$$" netns "$ns_app" type veth peer name "sbN$$" netns "$ns_node" 2>>"$work/netns.log"; then
+    skip "cannot create a veth pair between namespaces: $(tail -1 "$work/netns.log")"
+fi
+in_app() { ip netns exec "$ns_app" "$@"; }
+in_node() { ip netns exec "$ns_node" "$@"; }
+in_app true 2>>"$work/netns.log" || skip "cannot run a program in a network namespace: $(tail -1 "$work/netns.log")"
+in_app ip link set lo up
+in_node ip link set lo up
+# With the broadcast address set: the node daemon sends its poll replies to the
+# interface's broadcast address, which `ip addr add` otherwise leaves at 0.0.0.0.
+in_app ip addr add 2.0.0.1/8 broadcast 2.255.255.255 dev "sbA$$"
+in_node ip addr add 2.0.0.2/8 broadcast 2.255.255.255 dev "sbN$$"
+in_app ip link set "sbA$$" up
+in_node ip link set "sbN$$" up
+
+# ---------------------------------------------------------------------------------------
+# The Art-Net node: olad as its own user, every plugin but Art-Net off
+
+ola_dir="$work/ola"
+ola_http=9090
+node_universes=(1 2 3 4)
+
+launch_olad() {
+    # Started straight from the script (not through a function's subshell), so $! is
+    # the daemon itself: ip, setpriv and env each exec the next.
+    ip netns exec "$ns_node" setpriv --reuid=olad --regid="$(id -g olad)" --clear-groups \
+        env -i HOME="$ola_dir" PATH=/usr/bin:/bin \
+        olad --config-dir "$ola_dir" --http-port "$ola_http" --no-register-with-dns-sd --log-level 3 \
+        >>"$work/olad.log" 2>&1 &
+    node_pid=$!
+    pids+=("$node_pid")
+}
+
+start_node() {
+    mkdir -p "$ola_dir"
+    chown olad "$ola_dir"
+    # A first run writes the default configuration of every plugin this version of the
+    # daemon has; then all of them but Art-Net are turned off.
+    launch_olad
+    wait_for 10 test -s "$ola_dir/ola-artnet.conf" || return 1
+    stop_pid "$node_pid"
+    local conf
+    for conf in "$ola_dir"/ola-*.conf; do
+        case "$conf" in */ola-server.conf | */ola-universe.conf | */ola-port.conf) continue ;; esac
+        sed -i 's/^enabled = .*/enabled = false/' "$conf"
+    done
+    cat >"$ola_dir/ola-artnet.conf" <<'EOF'
+always_broadcast = false
+enabled = true
+ip = 2.0.0.2
+long_name = Solbarra test node
+net = 0
+output_ports = 4
+short_name = test node
+subnet = 0
+use_limited_broadcast = false
+use_loopback = false
+EOF
+    chown -R olad "$ola_dir"
+    launch_olad
+}
+
+# The HTTP answer of the node daemon for PATH, read inside the node's namespace with
+# bash's own /dev/tcp, so no HTTP client needs to be installed.
+node_http() {
+    in_node bash -c 'exec 3<>/dev/tcp/127.0.0.1/'"$ola_http"' || exit 1
+        printf "GET %s HTTP/1.0\r\nHost: localhost\r\n\r\n" "$1" >&3
+        timeout 3 cat <&3' _ "$1" 2>/dev/null
+}
+
+# The 512 channel values of the node's universe U, space-separated (channel 1 first).
+node_dmx() {
+    node_http "/get_dmx?u=$1" | tr -d '\r\n ' | sed -n 's/.*"dmx":\[\([0-9,]*\)\].*/\1/p' | tr ',' ' '
+}
+
+# The channels of universe U once they have stopped changing (two reads 300 ms apart
+# agree), for levels whose end value the test does not know in advance.
+node_settled_dmx() {
+    local before now tries=0
+    before=$(node_dmx "$1")
+    while [ $tries -lt 10 ]; do
+        sleep 0.3
+        now=$(node_dmx "$1")
+        [ "$now" = "$before" ] && break
+        before=$now
+        tries=$((tries + 1))
+    done
+    echo "$before"
+}
+
+# True when channels FIRST.. of universe U hold exactly the given values.
+node_channels_are() {
+    local u=$1 first=$2 values i
+    shift 2
+    read -r -a values <<<"$(node_dmx "$u")"
+    [ ${#values[@]} -ge 512 ] || return 1
+    for ((i = 0; i < $#; i++)); do
+        local want=${*:$((i + 1)):1}
+        [ "${values[$((first - 1 + i))]}" = "$want" ] || return 1
+    done
+}
+
+node_is_up() { node_http "/json/server_stats" | grep -q '"'; }
+
+# Patches the Art-Net device's input ports (what a node receives from the network) to
+# universes 1 to 4: a port left unpatched still shows in poll replies but drops data.
+patch_node_ports() {
+    local device port
+    device=$(in_node ola_dev_info 2>/dev/null | sed -n 's/^Device \([0-9]*\): ArtNet.*/\1/p' | head -1)
+    [ -n "$device" ] || return 1
+    for port in 0 1 2 3; do
+        in_node ola_patch --device "$device" --port "$port" --input --universe "${node_universes[$port]}" \
+            >>"$work/olad.log" 2>&1 || return 1
+    done
+}
+
+# ---------------------------------------------------------------------------------------
+# The X server and the program
+
+start_x() {
+    Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$work/display" >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 grep -q '[0-9]' "$work/display" || return 1
+    DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+    export DISPLAY
+}
+
+app_config="$work/config"
+app_pid=
+main_window=
+ox=0
+oy=0
+content_height=635
+
+start_app() {
+    mkdir -p "$app_config" "$work/runtime" "$work/home"
+    chmod 700 "$work/runtime"
+    ip netns exec "$ns_app" env -i PATH=/usr/bin:/bin HOME="$work/home" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
+        XDG_CONFIG_HOME="$app_config" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
+        "$program" >>"$work/solbarra.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    find_main_window
+}
+
+# The main window: the program's visible window that is 1000 or 511 pixels wide (its
+# dialogs carry the same name).
+find_main_window() {
+    local deadline=$(($(date +%s) + 15)) w
+    main_window=
+    while [ -z "$main_window" ] && [ "$(date +%s)" -lt "$deadline" ]; do
+        for w in $(xdo search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+            eval "$(xdo getwindowgeometry --shell "$w" 2>/dev/null)"
+            if [ "${WIDTH:-0}" -eq 1000 ] || [ "${WIDTH:-0}" -eq 511 ]; then
+                main_window=$w
+                break
+            fi
+        done
+        [ -n "$main_window" ] || sleep 0.2
+    done
+    [ -n "$main_window" ] || return 1
+    window_origin
+    xdo windowfocus --sync "$main_window" 2>/dev/null
+    return 0
+}
+
+# Screen position of the content area's top-left corner: the menu bar sits above it,
+# inside the window, so the offset is the outer height less the content's 635.
+window_origin() {
+    eval "$(xdo getwindowgeometry --shell "$main_window")"
+    ox=$X
+    oy=$((Y + HEIGHT - content_height))
+    window_width=$WIDTH
+    window_height=$HEIGHT
+}
+
+# Clicks at content coordinates of the main window.
+click_at() {
+    local button=${3:-1}
+    xdo mousemove --sync $((ox + $1)) $((oy + $2)) click "$button"
+    sleep 0.15
+}
+
+keys() {
+    xdo windowfocus --sync "$main_window" 2>/dev/null
+    xdo key --delay 40 "$@"
+    sleep 0.1
+}
+
+pixel_at() { "$work/xprobe" pixel $((ox + $1)) $((oy + $2)); }
+
+# A visible window other than the main window (a dialog), waited for up to 5 seconds.
+find_dialog() {
+    local deadline=$(($(date +%s) + 5)) w
+    dialog=
+    while [ -z "$dialog" ] && [ "$(date +%s)" -lt "$deadline" ]; do
+        for w in $(xdo search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+            [ "$w" = "$main_window" ] && continue
+            eval "$(xdo getwindowgeometry --shell "$w" 2>/dev/null)"
+            # Skip tooltips and menus: dialogs are larger than a line of text.
+            if [ "${WIDTH:-0}" -ge 200 ] && [ "${HEIGHT:-0}" -ge 60 ]; then
+                dialog=$w
+                dialog_x=$X
+                dialog_y=$Y
+                dialog_w=$WIDTH
+                dialog_h=$HEIGHT
+                break
+            fi
+        done
+        [ -n "$dialog" ] || sleep 0.2
+    done
+    [ -n "$dialog" ]
+}
+
+dialog_gone() { ! xdo search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -qx "$dialog"; }
+
+answer_dialog_with_key() {
+    find_dialog || return 1
+    xdo windowfocus --sync "$dialog" 2>/dev/null
+    xdo key "$1"
+    wait_for 3 dialog_gone
+}
+
+settings_file() { find "$app_config" -name '*.xml' -type f 2>/dev/null | head -1; }
+
+setting_value() {
+    local file
+    file=$(settings_file)
+    [ -n "$file" ] || return 1
+    tr -d '\n' <"$file" | sed -n 's/.*<value key="'"$1"'">\([^<]*\)<\/value>.*/\1/p'
+}
+
+abort() {
+    aborted=1
+    fail "$1" "$2"
+    echo "e2e: the scenarios after this one depend on it and were not run"
+    echo "e2e: $passed passed, $failed failed"
+    exit 1
+}
+
+# ---------------------------------------------------------------------------------------
+# Layout coordinates (content area, pixels)
+
+# Side-panel tabs, as the Fusion style lays out "About Stage Log Manual Connect Preferences".
+help_menu=(221 -12)
+tab_log=(680 34)
+tab_connect=(815 34)
+artnet_list=(572 274 368 147)
+list_header=22
+list_row_height=16
+artnet_connect=(890 443)
+artnet_highlight=(838 431)
+lanbox_highlight=(838 553)
+start_address_popup=(704 443)
+lanbox_connect=(890 565)
+lanbox_address=(852 530)
+log_checkbox=(562 98)
+red_up=(140 125)
+# Locks of dimmer i stand at (x + 3, 160), 19 x 19; x = 4 + 24 (i - 1) for the red bank.
+red_locks=(16 40 64 88)
+lock_y=169
+# Red shaft contactor: on switch at (205, 217), off switch at (205, 241), 25 x 25.
+red_shaft_on=(217 229)
+red_shaft_off=(217 253)
+dimmer1_on=(16 16)
+
+# ---------------------------------------------------------------------------------------
+# Scenarios
+
+echo "e2e: starting the node, the X server and Solbarra"
+start_node || abort "node daemon" "olad wrote no configuration on its first run (see olad.log)"
+wait_for 15 node_is_up || abort "node daemon" "olad did not answer on its HTTP port (see olad.log)"
+wait_for 10 patch_node_ports || abort "node daemon" "could not patch the Art-Net node's ports"
+start_x || abort "X server" "Xvfb did not start"
+start_app || abort "start" "no main window appeared"
+pass "start: main window ${window_width}x${window_height}, content at ($ox, $oy)"
+
+# Board screenshot against the layout, before anything on it changes.
+scenario_layout() {
+    "$work/xprobe" shot "$ox" "$((oy - (window_height - content_height)))" "$window_width" "$window_height" \
+        "$artifacts/board.png" || { fail "layout" "no screenshot"; return; }
+    # x y expected-colour what
+    local checks=(
+        "204 216 FF6464 red shaft patch"
+        "204 338 6464FF blue shaft patch"
+        "280 216 FFFFFF white shaft patch"
+        "280 277 000000 aux 1 shaft patch"
+        "150 403 707070 divider line 1"
+        "195 300 707070 divider line 3"
+        "100 605 707070 divider line 5 (bottom of the board)"
+        "511 300 707070 divider line 6 (board and side panel)"
+        "5 183 FF6464 tab of dimmer 1"
+        "5 385 64FF64 tab of dimmer 5"
+        "483 385 000000 tab of dimmer 20"
+    )
+    local check x y want what got bad=()
+    for check in "${checks[@]}"; do
+        read -r x y want what <<<"$check"
+        got=$(pixel_at "$x" "$y")
+        [ "$got" = "$want" ] || bad+=("$what at ($x,$y) is $got, not $want")
+    done
+    if [ "$window_width" -ne 1000 ] || [ $((window_height - content_height)) -lt 0 ]; then
+        bad+=("window is ${window_width}x${window_height}, not 1000 wide with a 635-high content area")
+    fi
+    if [ ${#bad[@]} -eq 0 ]; then
+        pass "layout: screenshot $artifacts/board.png matches ${#checks[@]} fixed pixels"
+    else
+        fail "layout" "$(printf '%s; ' "${bad[@]}")"
+    fi
+}
+scenario_layout
+
+# A visible window of the program other than the main window (a tooltip, a menu).
+other_window_shown() { [ "$(xdo search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -vxc "$main_window")" -gt 0 ]; }
+
+# Help > Hide ToolTips, the second item of the Help menu.
+tooltips_off() {
+    click_at "${help_menu[@]}"
+    keys Down Down Return
+    sleep 0.3
+}
+
+# Tooltips could catch a click under Xvfb: turn them off from the Help menu, and see
+# that hovering a wheel shows its tooltip before and nothing after.
+scenario_tooltips_off() {
+    local red_wheel=(148 47)
+    xdo mousemove --sync $((ox + red_wheel[0])) $((oy + red_wheel[1]))
+    wait_for 3 other_window_shown || { fail "tooltips" "hovering the red wheel showed no tooltip"; return 1; }
+    xdo mousemove --sync 1200 1000
+    tooltips_off
+    xdo mousemove --sync $((ox + red_wheel[0])) $((oy + red_wheel[1]))
+    sleep 1
+    if other_window_shown; then
+        fail "tooltips" "a tooltip still shows after Help > Hide ToolTips"
+        return 1
+    fi
+    xdo mousemove --sync 1200 1000
+    pass "tooltips: the red wheel's tooltip shows on hover, and no more after Help > Hide ToolTips"
+}
+scenario_tooltips_off
+
+# True when row R (0-based) of the destinations list shows text.
+list_row_filled() {
+    local y=$((artnet_list[1] + list_header + list_row_height * $1 + 3))
+    [ "$("$work/xprobe" count $((ox + artnet_list[0] + 4)) $((oy + y)) 300 $((list_row_height - 6)) FFFFFF)" -gt 20 ]
+}
+
+# The connect highlight: a 4-pixel frame in RGB(111, 195, 19) around the button while
+# that output is active; (x, y) is its top-left corner.
+highlight_shown() { [ "$(pixel_at $(($1 + 1)) $(($2 + 1)))" = 6FC313 ]; }
+
+node_has_frame() { [ "$(node_dmx "$1" | wc -w)" -ge 512 ]; }
+node_has_no_frame() { [ "$(node_dmx "$1" | wc -w)" -eq 0 ]; }
+
+scenario_artnet_connect() {
+    click_at "${tab_connect[@]}"
+    click_at "${artnet_connect[@]}"
+    if ! answer_dialog_with_key Return; then
+        fail "artnet connect" "no \"Check your network settings\" dialog, or it did not take Return as Connect"
+        return 1
+    fi
+    if ! wait_for 2 highlight_shown "${artnet_highlight[@]}"; then
+        fail "artnet connect" "the green frame around the Art-Net connect button is not shown"
+        return 1
+    fi
+    # The node answers the first poll with one reply for its four ports.
+    if ! wait_for 8 list_row_filled 3; then
+        fail "artnet connect" "the node's four ports did not appear in the destinations list"
+        return 1
+    fi
+    # The Art-Net group as it showed the node, for the person reading the results.
+    "$work/xprobe" shot $((ox + 552)) $((oy + 238)) 408 235 "$artifacts/artnet-group.png"
+    # Row 1 is the node's output 1, patched to universe 2.
+    click_at 640 $((artnet_list[1] + list_header + list_row_height + list_row_height / 2))
+    if ! wait_for 5 node_has_frame 2; then
+        fail "artnet connect" "the node's universe 2 received no frame after its row was chosen"
+        return 1
+    fi
+    if ! node_has_no_frame 1; then
+        fail "artnet connect" "universe 1 (the row not chosen) received data"
+        return 1
+    fi
+    pass "artnet connect: 4 destinations listed; the chosen port (universe 2) receives frames, the others none"
+}
+
+level=0
+scenario_lock_and_turn() {
+    local x
+    for x in "${red_locks[@]}"; do
+        click_at "$x" "$lock_y"
+    done
+    # q turns the red wheel clockwise, raising the locked levers; a turns it back.
+    keys q q q q q q q q q q
+    local values
+    read -r -a values <<<"$(node_settled_dmx 2)"
+    level=${values[0]:-0}
+    if [ "$level" -le 0 ] || ! node_channels_are 2 1 "$level" "$level" "$level" "$level" 0 0 0 0; then
+        fail "lock and turn" "after 10 x q channels 1-8 are ${values[*]:0:8}; want four equal raised levels, then zeros"
+        return 1
+    fi
+    local raised=$level
+    keys a a a a
+    read -r -a values <<<"$(node_settled_dmx 2)"
+    level=${values[0]:-0}
+    if [ "$level" -ge "$raised" ] || [ "$level" -le 0 ] || ! node_channels_are 2 1 "$level" "$level" "$level" "$level" 0; then
+        fail "lock and turn" "after 4 x a channels 1-5 are ${values[*]:0:5}; want four equal levels below $raised"
+        return 1
+    fi
+    pass "lock and turn: red bank locked; 10 x q raised channels 1-4 to $raised, 4 x a lowered them to $level"
+}
+
+scenario_shaft_contactor() {
+    click_at "${red_shaft_off[@]}"
+    if ! wait_for 3 node_channels_are 2 1 0 0 0 0; then
+        fail "shaft contactor" "red shaft off: channels 1-4 are $(node_dmx 2 | cut -d' ' -f1-4), not 0"
+        return 1
+    fi
+    click_at "${red_shaft_on[@]}"
+    if ! wait_for 3 node_channels_are 2 1 "$level" "$level" "$level" "$level"; then
+        fail "shaft contactor" "red shaft on again: channels 1-4 are $(node_dmx 2 | cut -d' ' -f1-4), not $level"
+        return 1
+    fi
+    pass "shaft contactor: red shaft off blacks out channels 1-4, on brings back $level"
+}
+
+scenario_start_address() {
+    # Open the popup, type the row's text to find it, take it.
+    click_at "${start_address_popup[@]}"
+    sleep 0.3
+    xdo type --delay 60 "11"
+    xdo key Return
+    sleep 0.2
+    if ! wait_for 3 node_channels_are 2 1 0 0 0 0 0 0 0 0 0 0 "$level" "$level" "$level" "$level" 0; then
+        fail "start address" "start address 11: channels 1-15 are $(node_dmx 2 | cut -d' ' -f1-15)"
+        return 1
+    fi
+    pass "start address: 11 moves dimmers 1-4 to channels 11-14 and leaves 1-4 at 0"
+}
+
+# Right-clicks the board's empty floor below the master wheel and picks item K
+# (0-based) of the contextual menu, which opens at the pointer with 23-pixel rows.
+context_command() {
+    local x=255 y=580
+    click_at "$x" "$y" 3
+    sleep 0.3
+    xdo mousemove --sync $((ox + x + 100)) $((oy + y + 12 + 23 * $1)) click 1
+    sleep 0.2
+}
+
+scenario_contextual_menu() {
+    # Dimmers 1-24 are channels 11-34 now.
+    local full=() dim=(0 "$level" "$level" "$level" "$level") i
+    for i in $(seq 24); do full+=(255); done
+    for i in $(seq 20); do dim+=(0); done
+    dim+=(0)
+    context_command 3 # Set All Dimmer Contactors to Full
+    if ! wait_for 3 node_channels_are 2 11 "${full[@]}" 0; then
+        fail "contextual menu" "after \"Set All Dimmer Contactors to Full\" channels 10-35 are $(node_dmx 2 | cut -d' ' -f10-35)"
+        return 1
+    fi
+    context_command 4 # Set All Dimmer Contactors to Dim
+    if ! wait_for 3 node_channels_are 2 10 "${dim[@]}"; then
+        fail "contextual menu" "after \"Set All Dimmer Contactors to Dim\" channels 10-35 are $(node_dmx 2 | cut -d' ' -f10-35)"
+        return 1
+    fi
+    pass "contextual menu: all contactors to full puts 255 on channels 11-34, back to dim restores the levers"
+}
+
+app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+scenario_quit() {
+    click_at "${tab_log[@]}"
+    click_at "${log_checkbox[@]}"
+    # A clutch change is logged once the log is on.
+    click_at "${red_up[@]}"
+    keys ctrl+q
+    if ! find_dialog; then
+        fail "quit" "Quit with a logged line showed no close dialog"
+        return 1
+    fi
+    xdo windowfocus --sync "$dialog" 2>/dev/null
+    xdo key Escape
+    sleep 0.5
+    if app_exited || ! wait_for 3 dialog_gone; then
+        fail "quit" "Cancel in the close dialog did not keep the program running"
+        return 1
+    fi
+    if ! node_channels_are 2 11 "$level" "$level" "$level" "$level"; then
+        fail "quit" "Cancel in the close dialog changed the output: channels 11-14 are $(node_dmx 2 | cut -d' ' -f11-14)"
+        return 1
+    fi
+    keys ctrl+q
+    if ! find_dialog; then
+        fail "quit" "the second Quit showed no close dialog"
+        return 1
+    fi
+    # "Don't Save" stands at (159, 56), 80 x 20, in the dialog's content area, which
+    # starts at the window's top-left corner (the dialog has no menu bar).
+    xdo mousemove --sync $((dialog_x + 199)) $((dialog_y + 66)) click 1
+    if ! wait_for 10 app_exited; then
+        fail "quit" "the program did not end after \"Don't Save\" (dialog ${dialog_w}x${dialog_h} at $dialog_x,$dialog_y)"
+        return 1
+    fi
+    wait "$app_pid"
+    local status=$?
+    if [ "$status" -ne 0 ]; then
+        fail "quit" "the program exited with status $status"
+        return 1
+    fi
+    if ! wait_for 3 node_channels_are 2 11 0 0 0 0; then
+        fail "quit" "no blackout frame at the node: channels 11-14 are $(node_dmx 2 | cut -d' ' -f11-14)"
+        return 1
+    fi
+    local file
+    file=$(settings_file)
+    if [ -z "$file" ]; then
+        fail "quit" "no settings file written in $app_config"
+        return 1
+    fi
+    cp "$file" "$artifacts/settings-after-artnet.xml"
+    local start universe left
+    start=$(setting_value artnet.startaddress)
+    universe=$(setting_value artnet.universe)
+    left=$(setting_value window.main.left)
+    if [ "$start" != 10 ] || [ "$universe" != 2 ] || [ -z "$left" ]; then
+        fail "quit" "settings file holds artnet.startaddress '$start' (want 10), artnet.universe '$universe' (want 2), window.main.left '$left'"
+        return 1
+    fi
+    pass "quit: close dialog Cancel keeps running, Don't Save quits; blackout at the node; settings written ($(basename "$file"))"
+}
+
+if scenario_artnet_connect; then
+    scenario_lock_and_turn && scenario_shaft_contactor
+    scenario_start_address && scenario_contextual_menu
+    scenario_quit
+fi
+
+# The LanBox stand-in writes one line per datagram: "SENDER PORT HEX". A channel write
+# is 12 bytes: the channel in bytes 8-9 (big-endian), the value in byte 10.
+lanbox_log="$work/lanbox.log"
+
+# Value (two hex digits) of the last write to channel $1 sent from the program's
+# namespace at the LanBox port.
+lanbox_last_value() {
+    awk -v ch="$(printf '%04X' "$1")" '$1 == "2.0.0.1" && $2 == "4777" && length($3) == 24 && substr($3, 17, 4) == ch {
+        v = substr($3, 21, 2) } END { print v }' "$lanbox_log"
+}
+lanbox_value_is() { [ "$(lanbox_last_value "$1")" = "$2" ]; }
+lanbox_listening() { grep -q '^listening' "$lanbox_log"; }
+
+scenario_lanbox() {
+    # The first run should have ended by now; if it failed half-way, end it here.
+    stop_pid "$app_pid"
+    ip netns exec "$ns_node" "$work/udplisten" 2.0.0.2 4777 90 >"$lanbox_log" 2>&1 </dev/null &
+    pids+=($!)
+    wait_for 3 lanbox_listening || { fail "lanbox" "the UDP listener did not start"; return 1; }
+    start_app || { fail "lanbox" "no main window on the second start"; return 1; }
+    tooltips_off
+    click_at "${tab_connect[@]}"
+    # Replace the address in the field with the listener's.
+    click_at "${lanbox_address[@]}"
+    xdo key ctrl+a
+    xdo type --delay 40 "2.0.0.2"
+    click_at "${lanbox_connect[@]}"
+    if ! answer_dialog_with_key Return; then
+        fail "lanbox" "no \"Check your network settings\" dialog, or it did not take Return as Connect"
+        return 1
+    fi
+    if ! wait_for 2 highlight_shown "${lanbox_highlight[@]}"; then
+        fail "lanbox" "the green frame around the LanBox connect button is not shown"
+        return 1
+    fi
+    # Dimmer 1's contactor to full: channel 1 at 255.
+    click_at "${dimmer1_on[@]}"
+    if ! wait_for 3 lanbox_value_is 1 FF; then
+        fail "lanbox" "no write of 255 to channel 1 from 2.0.0.1:4777 (last: '$(lanbox_last_value 1)'; $(wc -l <"$lanbox_log") lines)"
+        return 1
+    fi
+    # No log lines in this run: Quit closes without asking, and blacks out the LanBox.
+    keys ctrl+q
+    if ! wait_for 10 app_exited; then
+        fail "lanbox" "Quit did not end the program"
+        return 1
+    fi
+    wait "$app_pid"
+    local status=$?
+    if [ "$status" -ne 0 ]; then
+        fail "lanbox" "the program exited with status $status"
+        return 1
+    fi
+    if ! wait_for 3 lanbox_value_is 1 00; then
+        fail "lanbox" "no blackout write to channel 1 at quit (last value '$(lanbox_last_value 1)')"
+        return 1
+    fi
+    local address
+    address=$(setting_value lanbox.ip.address)
+    cp "$(settings_file)" "$artifacts/settings-after-lanbox.xml" 2>/dev/null
+    if [ "$address" != 2.0.0.2 ]; then
+        fail "lanbox" "settings file holds lanbox.ip.address '$address', not 2.0.0.2"
+        return 1
+    fi
+    pass "lanbox: connected to 2.0.0.2:4777; dimmer 1 full sent 255 to channel 1; blackout at quit; address kept in the settings"
+}
+scenario_lanbox
+
+echo "e2e: screenshots and settings files in $artifacts"
+echo "e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,209 @@
+/* Reads pixels of the X screen for the end-to-end tests.
+ *
+ *   xprobe pixel X Y [X Y ...]   prints the colour of each root-window point as RRGGBB, one a line
+ *   xprobe shot X Y W H FILE     writes that rectangle of the screen as a PNG file
+ *   xprobe count X Y W H RRGGBB  prints how many pixels of that rectangle differ from RRGGBB
+ *
+ * The PNG is written with stored (uncompressed) deflate blocks, so the probe needs
+ * nothing but Xlib. Coordinates are screen coordinates: under Xvfb without a window
+ * manager nothing covers the windows, so the root window's pixels are what they show.
+ */
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static int shiftOf(unsigned long mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+static void rgbOf(XImage *image, int x, int y, unsigned char rgb[3])
+{
+    const unsigned long pixel = XGetPixel(image, x, y);
+    rgb[0] = (unsigned char)((pixel & image->red_mask) >> shiftOf(image->red_mask));
+    rgb[1] = (unsigned char)((pixel & image->green_mask) >> shiftOf(image->green_mask));
+    rgb[2] = (unsigned char)((pixel & image->blue_mask) >> shiftOf(image->blue_mask));
+}
+
+static uint32_t crcTable[256];
+
+static void makeCrcTable(void)
+{
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        crcTable[n] = c;
+    }
+}
+
+static uint32_t crcUpdate(uint32_t crc, const unsigned char *data, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        crc = crcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+static void putBigEndian32(unsigned char *out, uint32_t value)
+{
+    out[0] = (unsigned char)(value >> 24);
+    out[1] = (unsigned char)(value >> 16);
+    out[2] = (unsigned char)(value >> 8);
+    out[3] = (unsigned char)value;
+}
+
+static int writeChunk(FILE *file, const char *type, const unsigned char *data, uint32_t length)
+{
+    unsigned char header[8];
+    putBigEndian32(header, length);
+    memcpy(header + 4, type, 4);
+    uint32_t crc = crcUpdate(0xFFFFFFFFu, header + 4, 4);
+    crc = crcUpdate(crc, data, length) ^ 0xFFFFFFFFu;
+    unsigned char trailer[4];
+    putBigEndian32(trailer, crc);
+    return fwrite(header, 1, 8, file) == 8 && (length == 0 || fwrite(data, 1, length, file) == length)
+           && fwrite(trailer, 1, 4, file) == 4;
+}
+
+static int writePng(const char *path, XImage *image, int width, int height)
+{
+    const size_t rowBytes = (size_t)width * 3 + 1;
+    const size_t rawSize = rowBytes * (size_t)height;
+    unsigned char *raw = malloc(rawSize);
+    if (!raw)
+        return 0;
+    for (int y = 0; y < height; ++y) {
+        unsigned char *row = raw + rowBytes * (size_t)y;
+        row[0] = 0; /* filter: none */
+        for (int x = 0; x < width; ++x)
+            rgbOf(image, x, y, row + 1 + 3 * x);
+    }
+
+    /* zlib stream of stored blocks of at most 65535 bytes. */
+    const size_t blocks = rawSize / 65535 + 1;
+    const size_t zSize = 2 + rawSize + blocks * 5 + 4;
+    unsigned char *z = malloc(zSize);
+    if (!z) {
+        free(raw);
+        return 0;
+    }
+    size_t at = 0;
+    z[at++] = 0x78;
+    z[at++] = 0x01;
+    uint32_t a = 1, b = 0;
+    for (size_t done = 0; done < rawSize || done == 0;) {
+        const size_t n = rawSize - done > 65535 ? 65535 : rawSize - done;
+        z[at++] = done + n == rawSize ? 1 : 0;
+        z[at++] = (unsigned char)(n & 0xFF);
+        z[at++] = (unsigned char)(n >> 8);
+        z[at++] = (unsigned char)(~n & 0xFF);
+        z[at++] = (unsigned char)((~n >> 8) & 0xFF);
+        memcpy(z + at, raw + done, n);
+        for (size_t i = 0; i < n; ++i) {
+            a = (a + raw[done + i]) % 65521;
+            b = (b + a) % 65521;
+        }
+        at += n;
+        done += n;
+        if (n == 0)
+            break;
+    }
+    putBigEndian32(z + at, (b << 16) | a);
+    at += 4;
+
+    unsigned char ihdr[13];
+    putBigEndian32(ihdr, (uint32_t)width);
+    putBigEndian32(ihdr + 4, (uint32_t)height);
+    ihdr[8] = 8;  /* bit depth */
+    ihdr[9] = 2;  /* colour type: RGB */
+    ihdr[10] = 0; /* compression */
+    ihdr[11] = 0; /* filter */
+    ihdr[12] = 0; /* no interlace */
+
+    makeCrcTable();
+    FILE *file = fopen(path, "wb");
+    int ok = file != NULL;
+    if (ok) {
+        static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        ok = fwrite(signature, 1, 8, file) == 8 && writeChunk(file, "IHDR", ihdr, 13)
+             && writeChunk(file, "IDAT", z, (uint32_t)at) && writeChunk(file, "IEND", NULL, 0);
+        ok = (fclose(file) == 0) && ok;
+    }
+    free(z);
+    free(raw);
+    return ok;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: xprobe pixel X Y [X Y ...] | shot X Y W H FILE | count X Y W H RRGGBB\n");
+        return 2;
+    }
+    Display *display = XOpenDisplay(NULL);
+    if (!display) {
+        fprintf(stderr, "xprobe: cannot open display\n");
+        return 1;
+    }
+    const Window root = DefaultRootWindow(display);
+    int status = 0;
+
+    if (strcmp(argv[1], "pixel") == 0 && argc >= 4 && argc % 2 == 0) {
+        for (int i = 2; i + 1 < argc; i += 2) {
+            const int x = atoi(argv[i]), y = atoi(argv[i + 1]);
+            XImage *image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+            if (!image) {
+                fprintf(stderr, "xprobe: cannot read pixel %d,%d\n", x, y);
+                status = 1;
+                break;
+            }
+            unsigned char rgb[3];
+            rgbOf(image, 0, 0, rgb);
+            printf("%02X%02X%02X\n", rgb[0], rgb[1], rgb[2]);
+            XDestroyImage(image);
+        }
+    } else if (strcmp(argv[1], "shot") == 0 && argc == 7) {
+        const int x = atoi(argv[2]), y = atoi(argv[3]), w = atoi(argv[4]), h = atoi(argv[5]);
+        XImage *image = w > 0 && h > 0 ? XGetImage(display, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap)
+                                       : NULL;
+        if (!image || !writePng(argv[6], image, w, h)) {
+            fprintf(stderr, "xprobe: cannot write %s\n", argv[6]);
+            status = 1;
+        }
+        if (image)
+            XDestroyImage(image);
+    } else if (strcmp(argv[1], "count") == 0 && argc == 7) {
+        const int x = atoi(argv[2]), y = atoi(argv[3]), w = atoi(argv[4]), h = atoi(argv[5]);
+        const unsigned long colour = strtoul(argv[6], NULL, 16);
+        XImage *image = w > 0 && h > 0 ? XGetImage(display, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap)
+                                       : NULL;
+        if (!image) {
+            fprintf(stderr, "xprobe: cannot read %dx%d at %d,%d\n", w, h, x, y);
+            status = 1;
+        } else {
+            long differing = 0;
+            for (int row = 0; row < h; ++row)
+                for (int column = 0; column < w; ++column) {
+                    unsigned char rgb[3];
+                    rgbOf(image, column, row, rgb);
+                    if ((((unsigned long)rgb[0] << 16) | ((unsigned long)rgb[1] << 8) | rgb[2]) != colour)
+                        ++differing;
+                }
+            printf("%ld\n", differing);
+            XDestroyImage(image);
+        }
+    } else {
+        fprintf(stderr, "xprobe: bad arguments\n");
+        status = 2;
+    }
+    XCloseDisplay(display);
+    return status;
+}

@@ -1,0 +1,261 @@
+// The side panel as built: every control on its page at its design place, in creation
+// (stacking) and focus order, with its start state, and the Art-Net socket untouched.
+
+#include "appfixture.h"
+
+#include "console/controls/cslider.h"
+#include "output/net/artnetsocket.h"
+#include "platform/shapes.h"
+#include "platform/window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kAbout = 0, kLog = 2, kManual = 3, kConnect = 4, kPreferences = 5;
+
+struct Design {
+    const char *name;
+    int page; // number in code
+    int left, top, width, height;
+    const char *text; // nullptr: not checked
+};
+
+// In creation order.
+const Design kControls[] = {
+    {"CorvanepictureCanvas", kAbout, 552, 77, 220, 220, nullptr},
+    {"LabelAboutQuillfenURL", kAbout, 796, 250, 160, 18, nullptr},
+    {"LabelAboutCopyright", kAbout, 776, 225, 200, 18, nullptr},
+    {"LabelAboutQuillfen", kAbout, 776, 200, 200, 18, "Quillfen"},
+    {"LabelAboutSolbarra", kAbout, 776, 89, 200, 99, "Solbarra"},
+    {"GroupBoxLanBox", kConnect, 552, 485, 408, 110, "LanBox"},
+    {"RectangleLanBoxConnectHighlight", kConnect, 838, 553, 104, 24, nullptr},
+    {"LabelLanBoxPort", kConnect, 572, 521, 47, 20, "Port"},
+    {"LabelLanBoxIPaddress", kConnect, 690, 521, 76, 20, "IP Address"},
+    {"LanBoxPortEF", kConnect, 608, 521, 60, 22, nullptr},
+    {"LanBoxIPaddressEF", kConnect, 765, 519, 175, 22, nullptr},
+    {"BevelButtonConnectLanBox", kConnect, 840, 555, 100, 20, "connect"},
+    {"GroupBoxArtNet", kConnect, 552, 238, 408, 235, "Art-Net"},
+    {"DMXdestinationsLB", kConnect, 572, 274, 368, 147, nullptr},
+    {"RectangleArtNetConnectHighlight", kConnect, 838, 431, 104, 24, nullptr},
+    {"LabelArtNetStartAddress", kConnect, 572, 431, 343, 20, "Start Address"},
+    {"PopupMenuArtNetStartAddress", kConnect, 664, 433, 80, 20, nullptr},
+    {"BevelButtonConnectArtNet", kConnect, 840, 433, 100, 20, "connect"},
+    {"GroupBoxControls", kPreferences, 552, 78, 408, 120, "Controls"},
+    {"LabelWheelSensExplanation", kPreferences, 572, 151, 204, 47,
+     "Sets how much the wheels change when using the keyboard keys."},
+    {"LabelWheelSens", kPreferences, 572, 115, 157, 20, "Wheel Sensitivity"},
+    {"WheelSensitivitySlider", kPreferences, 741, 107, 199, 36, nullptr},
+    {"LabelConnect1", kConnect, 552, 68, 408, 41,
+     "Solbarra can output DMX data, so you can control a real lighting rig with it, or connect it to a software "
+     "lighting visualiser."},
+    {"LabelConnect2", kConnect, 552, 109, 408, 59,
+     "You can connect to any device that will receive Art-Net data over ethernet, or to a LanBox DMX controller. "
+     "See the manual for more information."},
+    {"LabelConnect3", kConnect, 552, 165, 408, 59,
+     "It is very important you set up your computer's network correctly before using Art-Net or LanBox output, to "
+     "avoid polluting your network or the internet - please read the manual!"},
+    {"BevelButtonOpenAboutInNewWindow", kAbout, 796, 575, 164, 22, "Open in new window"},
+    {"BevelButtonOpenManualInNewWindow", kManual, 796, 575, 164, 22, "Open in new window"},
+    {"BevelButtonOpenLogInNewWindow", kLog, 796, 555, 164, 22, "Open in new window"},
+    {"SaveButtonLog", kLog, 553, 575, 80, 20, "Save..."},
+    {"ClearButtonLog", kLog, 645, 575, 80, 20, "Clear"},
+    {"TextAreaLog", kLog, 553, 120, 406, 435, nullptr},
+    {"TextAreaAbout", kAbout, 552, 309, 408, 266, nullptr},
+    {"TextAreaManual", kManual, 552, 69, 408, 506, nullptr},
+    {"CheckBoxLog", kLog, 552, 88, 168, 20, "Log User Actions"},
+};
+
+QString textOf(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    return {};
+}
+
+class SidePanel : public testsupport::AppFixture {
+protected:
+    QWidget *control(const char *name) { return window->control<QWidget>(QString::fromLatin1(name)); }
+    void showPage(int page)
+    {
+        window->windowTabPanel->setCurrentIndex(page);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(SidePanel, EveryControlIsRegisteredOnItsPageAtItsDesignPlace)
+{
+    for (const Design &d : kControls) {
+        SCOPED_TRACE(d.name);
+        QWidget *w = control(d.name);
+        ASSERT_NE(w, nullptr);
+        showPage(d.page);
+        EXPECT_TRUE(window->windowTabPanel->widget(d.page)->isAncestorOf(w));
+        EXPECT_EQ(platform::windowPosition(w), QPoint(d.left, d.top));
+        EXPECT_EQ(w->size(), QSize(d.width, d.height));
+        if (d.text) {
+            EXPECT_EQ(textOf(w), QString::fromLatin1(d.text));
+        }
+    }
+}
+
+TEST_F(SidePanel, OnlyTheSelectedPagesControlsShow)
+{
+    for (int page : {kAbout, 1, kLog, kManual, kConnect, kPreferences}) {
+        SCOPED_TRACE(page);
+        showPage(page);
+        for (const Design &d : kControls) {
+            QWidget *w = control(d.name);
+            const bool designHidden = w == window->RectangleArtNetConnectHighlight
+                                      || w == window->RectangleLanBoxConnectHighlight;
+            EXPECT_EQ(w->isVisible(), d.page == page && !designHidden) << d.name;
+        }
+    }
+}
+
+TEST_F(SidePanel, CreationOrderIsStackingOrder)
+{
+    // Among siblings a later control lies in front: each highlight lies behind its
+    // button, the popup in front of its label, the Preferences labels in front of the group.
+    for (size_t a = 0; a < std::size(kControls); ++a)
+        for (size_t b = a + 1; b < std::size(kControls); ++b) {
+            QWidget *first = control(kControls[a].name);
+            QWidget *second = control(kControls[b].name);
+            if (first->parentWidget() != second->parentWidget())
+                continue;
+            const QObjectList siblings = first->parentWidget()->children();
+            EXPECT_LT(siblings.indexOf(first), siblings.indexOf(second)) << kControls[a].name << " / " << kControls[b].name;
+        }
+
+    // Shown, a highlight frames its button by 2 pixels on every side.
+    for (auto [rect, button] : {std::pair<QWidget *, QWidget *>{window->RectangleLanBoxConnectHighlight,
+                                                                 window->BevelButtonConnectLanBox},
+                                {window->RectangleArtNetConnectHighlight, window->BevelButtonConnectArtNet}}) {
+        EXPECT_EQ(platform::windowPosition(rect) + QPoint(2, 2), platform::windowPosition(button));
+        EXPECT_EQ(rect->size(), button->size() + QSize(4, 4));
+    }
+}
+
+TEST_F(SidePanel, FocusOrderWithinEachPage)
+{
+    const std::vector<std::vector<QWidget *>> orders = {
+        {window->BevelButtonOpenAboutInNewWindow, window->TextAreaAbout},
+        {window->TextAreaLog, window->SaveButtonLog, window->ClearButtonLog, window->BevelButtonOpenLogInNewWindow,
+         window->CheckBoxLog},
+        {window->BevelButtonOpenManualInNewWindow, window->TextAreaManual},
+        {window->LanBoxPortEF, window->LanBoxIPaddressEF, window->BevelButtonConnectLanBox, window->DMXdestinationsLB,
+         window->PopupMenuArtNetStartAddress, window->BevelButtonConnectArtNet},
+    };
+    for (const auto &order : orders) {
+        std::vector<QWidget *> seen;
+        QWidget *w = order.front();
+        do {
+            if (std::find(order.begin(), order.end(), w) != order.end())
+                seen.push_back(w);
+            w = w->nextInFocusChain();
+        } while (w != order.front());
+        EXPECT_EQ(seen, order) << order.front()->objectName().toStdString();
+    }
+
+    // The Tab key itself, on the Connect page: the LanBox group first, then the list.
+    showPage(kConnect);
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    window->LanBoxPortEF->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->LanBoxPortEF->hasFocus(); }));
+    for (QWidget *next : {static_cast<QWidget *>(window->LanBoxIPaddressEF),
+                          static_cast<QWidget *>(window->BevelButtonConnectLanBox),
+                          static_cast<QWidget *>(window->DMXdestinationsLB)}) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+}
+
+TEST_F(SidePanel, StartState)
+{
+    for (QPushButton *b : {window->BevelButtonConnectArtNet, window->BevelButtonConnectLanBox}) {
+        EXPECT_EQ(b->text(), QStringLiteral("connect"));
+        EXPECT_FALSE(b->isChecked());
+    }
+    EXPECT_TRUE(window->RectangleArtNetConnectHighlight->isHidden());
+    EXPECT_TRUE(window->RectangleLanBoxConnectHighlight->isHidden());
+    EXPECT_FALSE(window->CheckBoxLog->isChecked());
+    EXPECT_FALSE(window->SaveButtonLog->isEnabled());
+    EXPECT_FALSE(window->ClearButtonLog->isEnabled());
+    EXPECT_EQ(window->windowTabPanel->currentIndex(), kAbout);
+
+    // The socket: no destination chosen, net 0, sub-net 0, universe 0, no port bound.
+    cQFArtNetSocket_monoport &socket = *window->ArtNetSocket;
+    EXPECT_EQ(socket.DMXdestinationIndex(), -1);
+    EXPECT_EQ(socket.DMXdestinationNet(), 0);
+    EXPECT_EQ(socket.DMXdestinationSubnet(), 0);
+    EXPECT_EQ(socket.DMXdestinationUniverse(), 0);
+    EXPECT_TRUE(socket.strictlyEnforceArtNetVersion);
+    EXPECT_FALSE(socket.debugMode);
+    EXPECT_FALSE(socket.IsConnected());
+    EXPECT_EQ(socket.Port(), 0);
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+
+    cSlider *slider = window->WheelSensitivitySlider;
+    EXPECT_EQ(slider->minimum(), 10);
+    EXPECT_EQ(slider->maximum(), 100);
+    EXPECT_EQ(slider->lineStep(), 1);
+    EXPECT_EQ(slider->pageStep(), 20);
+    EXPECT_FALSE(slider->liveScroll());
+    EXPECT_EQ(slider->Value(), 50);
+}
+
+TEST_F(SidePanel, DestinationsListHasSixFixedColumnsAndNeverSorts)
+{
+    showPage(kConnect);
+    QTreeWidget *list = window->DMXdestinationsLB;
+    ASSERT_EQ(list->columnCount(), 6);
+    const QStringList headings{"IP Address", "Name", "O/P", "Net", "Subnet", "Universe"};
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(list->headerItem()->text(c), headings.at(c));
+        EXPECT_EQ(list->headerItem()->textAlignment(c) & Qt::AlignHCenter, c >= 2 ? Qt::AlignHCenter : 0);
+    }
+    EXPECT_FALSE(list->isHeaderHidden());
+    EXPECT_FALSE(list->isSortingEnabled());
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+
+    // 25 %, 21 %, 12 %, 13 %, 14 % of the 368 pixels; the sixth column takes the rest.
+    const int shares[] = {25, 21, 12, 13, 14};
+    int used = 0;
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(list->header()->sectionSize(c), 368 * shares[c] / 100);
+        EXPECT_EQ(list->header()->sectionResizeMode(c), QHeaderView::Fixed);
+        used += list->header()->sectionSize(c);
+    }
+    EXPECT_EQ(list->header()->sectionSize(5), list->viewport()->width() - used);
+    EXPECT_EQ(list->header()->length(), list->viewport()->width());
+
+    // Enough rows for a vertical scroll bar: the last column gives way, nothing overflows.
+    for (int r = 0; r < 20; ++r)
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("10.0.0.%1").arg(r)}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->verticalScrollBar()->isVisible(); }));
+    EXPECT_EQ(list->header()->length(), list->viewport()->width());
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#pragma once
+// Loopback fixtures shared by the network tests: a spin of the event loop until a
+// condition holds, a free port, and a peer socket that plays an Art-Net node or a LanBox.
+//
+// Addresses: our sockets bind 127.0.0.1 and the peers 127.0.0.2 / 127.0.0.3 on the SAME
+// port, as Art-Net nodes all listen on one port. Nothing leaves the loopback range.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QList>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <functional>
+#include <memory>
+
+namespace loopback {
+
+inline const QString kOurAddress = QStringLiteral("127.0.0.1");
+inline const QString kPeerAddress = QStringLiteral("127.0.0.2");
+inline const QString kSecondPeerAddress = QStringLiteral("127.0.0.3");
+
+// Runs the event loop until done() or a generous safety limit; answers done().
+// The limit only keeps a failing test from hanging: nothing is asserted about time.
+inline bool spinUntil(const std::function<bool()> &done, int limitMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// Lets queued calls and pending datagrams be handled, for checks that nothing happens.
+inline void settle(int ms = 50)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A peer socket on address:port recording every datagram it receives.
+class Peer {
+public:
+    Peer(const QString &address, int port) : address_(address)
+    {
+        ok_ = socket_.bind(QHostAddress(address), static_cast<quint16>(port), QAbstractSocket::DontShareAddress);
+        QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
+            while (socket_.hasPendingDatagrams())
+                received.append(socket_.receiveDatagram());
+        });
+    }
+    bool ok() const { return ok_; }
+    int port() const { return socket_.localPort(); }
+    QString address() const { return address_; }
+
+    void send(const QByteArray &bytes, const QString &to = kOurAddress)
+    {
+        socket_.writeDatagram(bytes, QHostAddress(to), socket_.localPort());
+    }
+    bool waitForCount(int count, int limitMs = 5000)
+    {
+        return spinUntil([&] { return received.size() >= count; }, limitMs);
+    }
+    // Datagrams received whose bytes 8-9 carry the given wire op code.
+    QList<QByteArray> withOpCode(uint16_t wire) const
+    {
+        QList<QByteArray> out;
+        for (const QNetworkDatagram &d : received) {
+            const QByteArray b = d.data();
+            if (b.size() >= 10 && (uint8_t(b[8]) | (uint8_t(b[9]) << 8)) == wire)
+                out << b;
+        }
+        return out;
+    }
+
+    QList<QNetworkDatagram> received;
+
+private:
+    QString address_;
+    QUdpSocket socket_;
+    bool ok_ = false;
+};
+
+// A port free on every loopback address we use, with a peer already bound on it.
+inline std::unique_ptr<Peer> peerOnFreePort(const QString &peerAddress = kPeerAddress)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QUdpSocket probe;
+        if (!probe.bind(QHostAddress(kOurAddress), 0, QAbstractSocket::DontShareAddress))
+            continue;
+        const int port = probe.localPort();
+        probe.close();
+        auto peer = std::make_unique<Peer>(peerAddress, port);
+        if (peer->ok())
+            return peer;
+    }
+    return nullptr;
+}
+
+} // namespace loopback

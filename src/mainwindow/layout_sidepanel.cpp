@@ -53,6 +53,7 @@ const QColor kTitleBlue(0x00, 0x6B, 0xBF);
 const QColor kUrlRed(0xFF, 0x07, 0x14);
 const QColor kHighlightGreen(0x6F, 0xC3, 0x13);
 constexpr int kHighlightBorderPx = 4;
+constexpr int kConnectTextPx = 11;
 
 // Shares of the destinations list's width for its first five columns, in percent; the
 // sixth takes the rest.
@@ -392,6 +393,10 @@ void MainWindow::createSidePanelControls()
                                              "network or the internet - please read the manual!"),
                               552, 165, 408, 59, true);
     registerControl(QStringLiteral("LabelConnect3"), LabelConnect3);
+    // The three texts were laid out for a narrower face than DejaVu Sans at the default
+    // size: at that size the first and the last run past their heights and are cut.
+    for (QLabel *text : {LabelConnect1, LabelConnect2, LabelConnect3})
+        text->setFont(systemFont(kConnectTextPx));
 
     // ---- "Open in new window" buttons
     BevelButtonOpenAboutInNewWindow =

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 
 namespace platform {
 
@@ -21,7 +22,10 @@ Window::~Window() = default;
 void Window::setContentSize(int width, int height)
 {
     content_->setFixedSize(width, height);
-    adjustSize();
+    // adjustSize() would hold a window at least 100 pixels high; the content is the size.
+    if (layout())
+        layout()->activate();
+    resize(sizeHint());
 }
 
 void Window::setFixedContentSize(bool fixed)

@@ -43,6 +43,9 @@ TEST_F(CloseDialogTest, DesignHasTheQuestionAndThreeButtonsInReadingOrder)
 {
     CloseDialog &dialog = CloseDialog::instance();
     EXPECT_EQ(dialog.content()->size(), QSize(354, 90));
+    dialog.show();
+    EXPECT_EQ(dialog.size(), QSize(354, 90)) << "the content is the whole window";
+    dialog.hide();
     EXPECT_TRUE(dialog.windowTitle().isEmpty());
     EXPECT_EQ(dialog.StaticText1->text(), QStringLiteral("Save contents of log window before closing?"));
     EXPECT_EQ(dialog.SaveButton->text(), QStringLiteral("Save"));

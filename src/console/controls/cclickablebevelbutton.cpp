@@ -10,6 +10,7 @@ const QColor kFacePressed(176, 176, 176);
 const QColor kBevelLight(255, 255, 255);
 const QColor kBevelDark(120, 120, 120);
 const QColor kEdge(80, 80, 80);
+constexpr double kReleasedPictureOpacity = 0.4;
 constexpr int kDefaultSide = 25;
 } // namespace
 
@@ -60,8 +61,12 @@ void cClickableBevelButton::paintEvent(QPaintEvent *)
     p.setPen(sunken ? kBevelLight : kBevelDark);
     p.drawLine(1, h - 2, w - 2, h - 2);
     p.drawLine(w - 2, 1, w - 2, h - 2);
+    // The picture nearly fills the face, so the bevel alone hardly shows which position
+    // of a contactor is set: a released switch shows its picture dimmed.
     if (!isEnabled())
         p.setOpacity(0.5);
+    else if (!sunken)
+        p.setOpacity(kReleasedPictureOpacity);
     const int shift = sunken ? 1 : 0;
     if (!picture_.isNull()) {
         const QSize s = picture_.deviceIndependentSize().toSize();

@@ -26,17 +26,18 @@ int64_t MainWindow::valueToAssert(int64_t dimmer)
 {
     if (!board::isDimmer(dimmer))
         return 0;
-    if (pressed(offSwitchType(board::kMasterContactor)))
+    // The arrays, not the registry: this runs for every lever on every wheel step.
+    if (pressed(offSwitch[board::kMasterContactor]))
         return 0;
     const int shaftContactor = board::kFirstShaftContactor + board::shaftOfDimmer(dimmer);
-    if (pressed(offSwitchType(shaftContactor)))
+    if (pressed(offSwitch[static_cast<size_t>(shaftContactor)]))
         return 0;
     const size_t slot = static_cast<size_t>(dimmer);
     if (pressed(offSwitch[slot]))
         return 0;
     if (pressed(onSwitch[slot]))
         return kFullLevel;
-    const cDimmer *lever = sliderType(static_cast<int>(dimmer));
+    const cDimmer *lever = slider[slot];
     return lever ? std::clamp<int64_t>(lever->value(), 0, kFullLevel) : 0;
 }
 

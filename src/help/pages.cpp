@@ -20,7 +20,11 @@ void MainWindow::bindHelpHandlers()
     if (TextAreaManual) {
         platform::onKeyDown(TextAreaManual,
                             [this](const QString &key) { return TextAreaManual_KeyDown(TextAreaManual, key); });
-        TextAreaManual_Open(TextAreaManual);
+        // The manual is read now, with the window (the run's first read of it), but its
+        // layout is a third of the start-up's work and its page is hidden at start: the
+        // text area is filled the first time it is shown.
+        ManualTextRTF();
+        platform::onFirstShow(TextAreaManual, [this] { TextAreaManual_Open(TextAreaManual); });
     }
 }
 

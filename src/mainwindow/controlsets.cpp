@@ -1,5 +1,7 @@
 #include "mainwindow/controlsets.h"
 
+#include <QHash>
+
 #include "app/resources.h"
 #include "console/controls/cclickablebevelbutton.h"
 #include "console/controls/cdimmer.h"
@@ -206,10 +208,28 @@ ControlSet<QLabel>::Recipe lampLabelRecipe(MainWindow &w)
 
 } // namespace
 
+namespace {
+// Every lever move asks for its lever's index: a pointer hash keeps that cheap.
+QHash<const QObject *, int> &memberIndexes()
+{
+    static QHash<const QObject *, int> indexes;
+    return indexes;
+}
+} // namespace
+
+void setControlIndex(QObject &control, int index)
+{
+    control.setProperty(kControlSetIndexProperty, index);
+    const QObject *key = &control;
+    if (!memberIndexes().contains(key))
+        QObject::connect(&control, &QObject::destroyed, [key] { memberIndexes().remove(key); });
+    memberIndexes().insert(key, index);
+}
+
 int controlIndex(const QObject &control)
 {
-    const QVariant index = control.property(kControlSetIndexProperty);
-    return index.isValid() ? index.toInt() : -1;
+    const auto it = memberIndexes().constFind(&control);
+    return it == memberIndexes().constEnd() ? -1 : it.value();
 }
 
 void setLabelTextColor(QLabel &label, const QColor &colour)

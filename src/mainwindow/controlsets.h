@@ -25,6 +25,9 @@ class MainWindow;
 // The index a set member carries; -1 for a control that belongs to no set.
 int controlIndex(const QObject &control);
 inline constexpr const char *kControlSetIndexProperty = "Index";
+// Records a member's index: as the "Index" property, and where the shared handlers
+// find it without a property lookup on every event.
+void setControlIndex(QObject &control, int index);
 
 // A label's text colour (the sets' labels carry theirs in the palette).
 void setLabelTextColor(QLabel &label, const QColor &colour);
@@ -87,7 +90,7 @@ public:
 private:
     void enrol(Kind &control, int index)
     {
-        control.setProperty(kControlSetIndexProperty, index);
+        setControlIndex(control, index);
         window_.registerControl(name_, &control, index);
         lastIndex_ = index;
     }

@@ -49,6 +49,36 @@ private:
 };
 } // namespace
 
+namespace {
+class FirstShowFilter : public QObject {
+public:
+    FirstShowFilter(QObject *parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && handler_) {
+            auto handler = std::move(handler_);
+            handler_ = nullptr;
+            handler();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> handler_;
+};
+} // namespace
+
+void onFirstShow(QWidget *control, std::function<void()> handler)
+{
+    if (control->isVisible()) {
+        handler();
+        return;
+    }
+    control->installEventFilter(new FirstShowFilter(control, std::move(handler)));
+}
+
 void onKeyDown(QWidget *control, std::function<bool(const QString &key)> handler)
 {
     control->installEventFilter(new KeyFilter(control, std::move(handler)));

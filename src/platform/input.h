@@ -18,6 +18,9 @@ QString keyText(const QKeyEvent *event);
 // handler answers true the key is used up and the control never sees it.
 void onKeyDown(QWidget *control, std::function<bool(const QString &key)> handler);
 
+// Runs handler once, just before control is first shown.
+void onFirstShow(QWidget *control, std::function<void()> handler);
+
 bool shiftKeyDown();
 // Test seam: 1 or 0 forces the Shift state, -1 asks the keyboard again.
 void setShiftKeyForTesting(int state);

@@ -1,5 +1,9 @@
 #include "platform/timer.h"
 
+#include "platform/clock.h"
+
+#include <algorithm>
+
 namespace platform {
 
 Timer::Timer(QObject *parent) : QObject(parent)
@@ -13,31 +17,57 @@ Timer::Timer(QObject *parent) : QObject(parent)
 void Timer::setPeriod(int ms)
 {
     periodMs_ = ms < 0 ? 0 : ms;
-    if (timer_.isActive())
-        timer_.start(periodMs_);
+    if (timer_.isActive()) {
+        timer_.stop();
+        start();
+    }
 }
 
 void Timer::setMode(Mode mode)
 {
+    const bool sameRunningMode = mode == mode_ && timer_.isActive();
     mode_ = mode;
-    timer_.stop();
-    if (mode_ == Mode::Off)
+    if (mode_ == Mode::Off) {
+        timer_.stop();
         return;
-    timer_.setSingleShot(mode_ == Mode::Single);
-    timer_.start(periodMs_);
+    }
+    if (sameRunningMode) {
+        deadlineUs_ = microseconds() + int64_t(periodMs_) * 1000;
+        return;
+    }
+    timer_.stop();
+    start();
 }
 
 void Timer::reset()
 {
     if (mode_ == Mode::Off)
         return;
-    timer_.setSingleShot(mode_ == Mode::Single);
+    if (timer_.isActive()) {
+        deadlineUs_ = microseconds() + int64_t(periodMs_) * 1000;
+        return;
+    }
+    start();
+}
+
+void Timer::start()
+{
+    deadlineUs_ = microseconds() + int64_t(periodMs_) * 1000;
+    timer_.setSingleShot(true);
     timer_.start(periodMs_);
 }
 
 void Timer::fire()
 {
-    if (mode_ == Mode::Single) {
+    const int64_t remainingUs = deadlineUs_ - microseconds();
+    if (remainingUs > 0) {
+        // The deadline moved while the countdown ran: wait out the rest, rounded up.
+        timer_.start(static_cast<int>(std::min<int64_t>((remainingUs + 999) / 1000, periodMs_)));
+        return;
+    }
+    if (mode_ == Mode::Multiple) {
+        start();
+    } else if (mode_ == Mode::Single) {
         mode_ = Mode::Off;
         timer_.stop();
     }

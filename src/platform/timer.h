@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 
 namespace platform {
@@ -31,10 +32,15 @@ public:
 
 private:
     void fire();
+    void start();
 
     QTimer timer_;
     int periodMs_ = 1000;
     Mode mode_ = Mode::Off;
+    // A restart while the countdown runs only moves the deadline: the wheels restart their
+    // stop timers on every step, and re-registering a timer each time costs more than
+    // the step itself. When the timer fires early for a moved deadline it waits again.
+    int64_t deadlineUs_ = 0;
 };
 
 // Runs fn once after ms milliseconds on the main thread, unless context is destroyed first.

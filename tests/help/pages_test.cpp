@@ -82,6 +82,8 @@ protected:
 TEST_P(HelpPageTest, ShowsTheSameStyledTextAsItsWindow)
 {
     ASSERT_NE(area(), nullptr);
+    // A page is filled by the time it is first shown (the manual only then).
+    window->windowTabPanel->setCurrentIndex(area() == window->TextAreaAbout ? 0 : 3);
     EXPECT_FALSE(area()->toPlainText().isEmpty());
     HelpWindow &w = GetParam().openWindow();
     EXPECT_EQ(area()->document()->toHtml(), w.textArea()->document()->toHtml());

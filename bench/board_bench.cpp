@@ -9,7 +9,7 @@
 #include "console/controls/rotarycontrolclass.h"
 #include "mainwindow/mainwindow.h"
 #include "output/net/artnetsocket.h"
-#include "platform/netconfig.h"
+#include "loopbacknode.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +18,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <QEventLoop>
+#include <QTimer>
+#include <sys/resource.h>
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -26,29 +29,11 @@
 
 namespace {
 
-constexpr auto kOur = "127.0.0.1";
-constexpr auto kNode = "127.0.0.2";
 constexpr int kSteps = 20000;
 constexpr int kRepaintSteps = 2000;
 constexpr int kCallgrindSteps = 1000;
+constexpr int kIdleSeconds = 10;
 constexpr int kStepDegrees = 3; // above the master wheel's smallest move of about 2.3 degrees
-
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-QByteArray nodeReply()
-{
-    QByteArray b("Art-Net", 8);
-    b += QByteArray("\x00\x21", 2);
-    b += QByteArray("\x7f\x00\x00\x02", 4); // 127.0.0.2
-    b += QByteArray(239 - b.size(), '\0');
-    b[174] = char(0x80); // port 0 outputs DMX, universe 0
-    return b;
-}
 
 // Turns the master wheel back and forth so the levers sweep their range instead of
 // resting at an end.
@@ -66,26 +51,20 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
 
     QUdpSocket node;
-    int port = 0;
-    for (int attempt = 0; attempt < 50 && !port; ++attempt) {
-        QUdpSocket probe;
-        probe.bind(QHostAddress(kOur), 0, QAbstractSocket::DontShareAddress);
-        const int p = probe.localPort();
-        probe.close();
-        if (node.bind(QHostAddress(kNode), p, QAbstractSocket::DontShareAddress))
-            port = p;
-    }
+    const int port = bench::bindNode(node);
     if (!port) {
         std::printf("Board cost: no free loopback port\n");
         return 0;
     }
+    // The node answers polls, as a real one does; everything else it drops.
     QObject::connect(&node, &QUdpSocket::readyRead, [&] {
-        while (node.hasPendingDatagrams())
-            node.receiveDatagram();
+        while (node.hasPendingDatagrams()) {
+            const QNetworkDatagram d = node.receiveDatagram();
+            const QByteArray b = d.data();
+            if (b.size() >= 10 && uint8_t(b[8]) == 0x00 && uint8_t(b[9]) == 0x20)
+                node.writeDatagram(bench::nodeReply(), d.senderAddress(), port);
+        }
     });
-    platform::netconfig::setBindAddress(kOur);
-    platform::netconfig::setArtNetPort(port);
-    platform::netconfig::setArtNetBroadcastAddress(kNode);
 
     App app;
     app.open();
@@ -96,9 +75,30 @@ int main(int argc, char **argv)
                              w.Aux2UpButton})
         up->setChecked(true);
     w.ArtNetSocket->connect();
-    w.ArtNetSocket->handlePacket(nodeReply(), QHostAddress(kNode));
+    w.ArtNetSocket->handlePacket(bench::nodeReply(), QHostAddress(bench::kNodeAddress));
     w.outputStatus = MainWindow::artNetOutput;
     QCoreApplication::processEvents();
+
+    if (argc >= 2 && std::strcmp(argv[1], "--idle") == 0) {
+        // Idle with Art-Net connected: only the 2-second poll (and the node's answer,
+        // handled in this same process) should wake the program.
+        QEventLoop settle;
+        QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+        settle.exec();
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        QEventLoop idle;
+        QTimer::singleShot(kIdleSeconds * 1000, &idle, &QEventLoop::quit);
+        idle.exec();
+        getrusage(RUSAGE_SELF, &after);
+        auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+        const double cpuMs = ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime);
+        const long wakes = (after.ru_nvcsw + after.ru_nivcsw) - (before.ru_nvcsw + before.ru_nivcsw);
+        std::printf("   Art-Net connected to a loopback node (%d s, in process): CPU time %.1f ms; wake-ups %.1f per second\n",
+                    kIdleSeconds, cpuMs, double(wakes) / kIdleSeconds);
+        MainWindow::destroyInstance();
+        return 0;
+    }
 
     if (argc >= 3 && std::strcmp(argv[1], "--callgrind") == 0) {
         const bool repaint = std::strcmp(argv[2], "repaint") == 0;
@@ -118,17 +118,17 @@ int main(int argc, char **argv)
 
     for (int i = 0; i < 200; ++i)
         step(w, i);
-    double t0 = cpuSeconds();
+    double t0 = bench::cpuSeconds();
     for (int i = 0; i < kSteps; ++i)
         step(w, i);
-    const double plain = (cpuSeconds() - t0) / kSteps;
+    const double plain = (bench::cpuSeconds() - t0) / kSteps;
 
-    t0 = cpuSeconds();
+    t0 = bench::cpuSeconds();
     for (int i = 0; i < kRepaintSteps; ++i) {
         step(w, i);
         QCoreApplication::processEvents();
     }
-    const double withRepaint = (cpuSeconds() - t0) / kRepaintSteps;
+    const double withRepaint = (bench::cpuSeconds() - t0) / kRepaintSteps;
 
     std::printf("3. Board cost: master-wheel step, 24 levers locked, every clutch up, Art-Net to a loopback node\n");
     std::printf("   CPU time per step: %.2f us without repaint, %.2f us with a repaint after each step (ratio %.1f)\n",

@@ -6,7 +6,7 @@
 // Traffic: our socket on 127.0.0.1, the node on 127.0.0.2, both on a free port.
 #include "output/net/artnetsocket.h"
 #include "platform/clock.h"
-#include "platform/netconfig.h"
+#include "loopbacknode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,25 +24,7 @@ namespace {
 
 constexpr int kChangesPerSecond = 1000;
 constexpr int kSeconds = 5;
-constexpr auto kOur = "127.0.0.1";
-constexpr auto kNode = "127.0.0.2";
-
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-QByteArray nodeReply()
-{
-    QByteArray b("Art-Net", 8);
-    b += QByteArray("\x00\x21", 2);
-    b += QByteArray("\x7f\x00\x00\x02", 4);   // 127.0.0.2
-    b += QByteArray(239 - b.size(), '\0');
-    b[174] = char(0x80);                      // port 0 outputs DMX, universe 0
-    return b;
-}
+constexpr auto kNode = bench::kNodeAddress;
 
 struct Frame {
     int64_t atUs;
@@ -56,27 +38,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
 
     QUdpSocket node;
-    int port = 0;
-    for (int attempt = 0; attempt < 50 && !port; ++attempt) {
-        QUdpSocket probe;
-        probe.bind(QHostAddress(kOur), 0, QAbstractSocket::DontShareAddress);
-        const int p = probe.localPort();
-        probe.close();
-        if (node.bind(QHostAddress(kNode), p, QAbstractSocket::DontShareAddress))
-            port = p;
-    }
+    const int port = bench::bindNode(node);
     if (!port) {
         std::printf("Art-Net output pacing: no free loopback port\n");
         return 0;
     }
     node.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(4 << 20));
-    platform::netconfig::setBindAddress(kOur);
-    platform::netconfig::setArtNetPort(port);
-    platform::netconfig::setArtNetBroadcastAddress(kNode);
 
     cQFArtNetSocket_monoport socket;
     socket.connect();
-    socket.handlePacket(nodeReply(), QHostAddress(kNode));
+    socket.handlePacket(bench::nodeReply(), QHostAddress(kNode));
     if (!socket.IsConnected() || socket.DMXdestinationIndex() != 0) {
         std::printf("Art-Net output pacing: socket not ready\n");
         return 0;
@@ -89,7 +60,7 @@ int main(int argc, char **argv)
             const QNetworkDatagram dg = node.receiveDatagram();
             const QByteArray d = dg.data();
             if (d.size() >= 10 && uint8_t(d[8]) == 0x00 && uint8_t(d[9]) == 0x20) { // ArtPoll: answer as a node does
-                node.writeDatagram(nodeReply(), dg.senderAddress(), port);
+                node.writeDatagram(bench::nodeReply(), dg.senderAddress(), port);
                 continue;
             }
             if (d.size() != 530 || uint8_t(d[8]) != 0x00 || uint8_t(d[9]) != 0x50)
@@ -141,21 +112,21 @@ int main(int argc, char **argv)
     constexpr int kPendingCalls = 200'000;
     socket.setDMXvalues(1, QByteArray(1, '\x01'));
     socket.setDMXvalues(1, QByteArray(1, '\x02')); // now pending: the event loop does not run below
-    double t0 = cpuSeconds();
+    double t0 = bench::cpuSeconds();
     for (int i = 0; i < kPendingCalls; ++i)
         socket.setDMXvalues(1 + i % 24, QByteArray(1, char(i)));
-    const double pendingNs = (cpuSeconds() - t0) / kPendingCalls * 1e9;
+    const double pendingNs = (bench::cpuSeconds() - t0) / kPendingCalls * 1e9;
 
     constexpr int kSendingCalls = 5'000;
     int64_t fake = platform::microseconds() + 25'000;
     socket.setClock([&] { return fake; });
     socket.flushPendingFrame();
-    t0 = cpuSeconds();
+    t0 = bench::cpuSeconds();
     for (int i = 0; i < kSendingCalls; ++i) {
         fake += 25'000;
         socket.setDMXvalues(1 + i % 24, QByteArray(1, char(i)));
     }
-    const double sendingUs = (cpuSeconds() - t0) / kSendingCalls * 1e6;
+    const double sendingUs = (bench::cpuSeconds() - t0) / kSendingCalls * 1e6;
 
     std::printf("Art-Net output pacing (loopback, %d changes/s for %d s)\n", kChangesPerSecond, kSeconds);
     std::printf("   changes made: %zu; frames: %zu, %.1f per second\n", changeAt.size() - 1, frames.size(),

@@ -157,16 +157,22 @@ void cQFArtNetSocket_monoport::scheduleDeferredSend(int64_t waitUs)
 {
     pSendDMXdataIsWaiting = true;
     const uint64_t generation = ++pDeferredSendGeneration;
-    // Rounded up: a frame never leaves less than 25 ms after the one before.
-    const int ms = static_cast<int>((waitUs + 999) / 1000);
+    // Timers count whole milliseconds and run up to about one early or late. The call is
+    // set for the whole milliseconds of the wait and the rest, when it comes, is slept
+    // off here: under continuous change frames then leave every 25 ms, not every 26, and
+    // still never less than 25 ms after the one before.
+    const int ms = static_cast<int>(waitUs / 1000);
     pDeferredCall(ms, [this, generation] {
         if (generation != pDeferredSendGeneration || !pSendDMXdataIsWaiting)
             return; // flushed or superseded meanwhile
         const int64_t wait = remainingFrameGapUs();
-        if (wait > 0)
+        if (wait > kShortWaitUs) {
             scheduleDeferredSend(wait); // the timer ran early
-        else
-            sendDMXdata();
+            return;
+        }
+        if (wait > 0)
+            QThread::usleep(static_cast<unsigned long>(wait));
+        sendDMXdata();
     });
 }
 

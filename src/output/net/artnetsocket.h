@@ -38,6 +38,7 @@ public:
     static constexpr int64_t kNodeTimeoutUs = 3'000'000;   // silent longer than this: dropped
     static constexpr int64_t kErrorRepeatWindowUs = 2'000'000; // same socket error again within: not reported
     static constexpr int64_t kFrameGapUs = 25'000;         // at most one ArtDmx per 25 ms
+    static constexpr int64_t kShortWaitUs = 1'500;         // a deferred send this close to its time sleeps it off
 
     cQFArtNetSocket_monoport();
     ~cQFArtNetSocket_monoport() override;

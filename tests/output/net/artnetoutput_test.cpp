@@ -67,7 +67,9 @@ TEST_F(ArtNetOutput, FirstFrameLeavesAtOnceAndCarriesTheWholeFrame)
     EXPECT_EQ(socket->DMXchannelValue(512), 1);
 }
 
-TEST_F(ArtNetOutput, DeferredSendWaitsOutTheRestOfTheGapRoundedUp)
+// The deferred call is set for the whole milliseconds of the wait; what remains when it
+// runs (under a millisecond here) is slept off before the frame leaves.
+TEST_F(ArtNetOutput, DeferredSendWaitsOutTheRestOfTheGap)
 {
     connectWithPeerNode();
     socket->setDMXvalues(1, "a"); // sends; the gap is counted from now
@@ -76,7 +78,7 @@ TEST_F(ArtNetOutput, DeferredSendWaitsOutTheRestOfTheGapRoundedUp)
         int64_t elapsedUs;
         int expectedDelayMs; // -1: sent at once
     };
-    const Case cases[] = {{10 * kMs, 15}, {10'400, 15}, {24'900, 1}, {0, 25}, {25 * kMs, -1}, {-5 * kMs, 25}};
+    const Case cases[] = {{10 * kMs, 15}, {10'400, 14}, {24'900, 0}, {0, 25}, {25 * kMs, -1}, {-5 * kMs, 25}};
     int expectedFrames = 1;
     int64_t last = sentAt;
     for (const Case &c : cases) {

@@ -121,6 +121,8 @@ void CloseDialog::CreateControls()
 
     // Created in tab order; on screen they read Cancel, Don't Save, Save.
     SaveButton = makeButton(area, kSaveCaption, 258, 56);
+    // Drawn as the default button; Return itself is caught by the dialog's key filter.
+    SaveButton->setDefault(true);
     registerControl(QStringLiteral("SaveButton"), SaveButton);
     CancelButton = makeButton(area, kCancelCaption, 62, 56);
     registerControl(QStringLiteral("CancelButton"), CancelButton);

@@ -18,6 +18,7 @@ namespace {
 const char *const kRootName = "prefs";
 const char *const kValueName = "value";
 const char *const kKeyAttribute = "key";
+const QString kNotTextNodeMessage = QStringLiteral("Node is not an textNode cQFpreferencesManager/getTextNode.");
 
 // Keeps a file that could not be read beside the original, so that the save at the end
 // of the run does not destroy what the user may want to mend by hand.
@@ -139,7 +140,7 @@ bool cQFpreferencesManager::getTextNode(const QString &key, pugi::xml_node &text
         textNode = child;
         return true;
     }
-    platform::messageBox(QStringLiteral("Node is not an textNode cQFpreferencesManager/getTextNode."));
+    platform::messageBox(kNotTextNodeMessage);
     return false;
 }
 
@@ -183,7 +184,9 @@ void cQFpreferencesManager::setValueText(const QString &key, const QString &valu
             return;
         }
         // An element without a text child (a hand-edited file, or an emptied value that
-        // came back without one) takes the text itself, so one element keeps the key.
+        // came back without one) is reported like any other lookup of it, then takes the
+        // text itself, so one element keeps the key.
+        platform::messageBox(kNotTextNodeMessage);
         while (element.first_child())
             element.remove_child(element.first_child());
         element.append_child(pugi::node_pcdata).set_value(utf8.constData());

@@ -102,6 +102,9 @@ void HelpWindow::CreateControls()
     QPalette palette = textArea_->palette();
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Base, Qt::white);
+    // No selection shows while the text area has no focus.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     textArea_->setPalette(palette);
     textArea_->setFocusPolicy(Qt::StrongFocus);
     textArea_->setTabChangesFocus(true);

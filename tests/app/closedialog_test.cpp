@@ -53,6 +53,9 @@ TEST_F(CloseDialogTest, DesignHasTheQuestionAndThreeButtonsInReadingOrder)
     EXPECT_EQ(dialog.DontSaveButton->text(), QStringLiteral("Don't Save"));
     EXPECT_LT(dialog.CancelButton->x(), dialog.DontSaveButton->x());
     EXPECT_LT(dialog.DontSaveButton->x(), dialog.SaveButton->x());
+    EXPECT_TRUE(dialog.SaveButton->isDefault()) << "Save looks like the default button";
+    EXPECT_FALSE(dialog.CancelButton->isDefault());
+    EXPECT_FALSE(dialog.DontSaveButton->isDefault());
     EXPECT_EQ(dialog.Canvas1->geometry(), QRect(13, 13, 32, 32));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);

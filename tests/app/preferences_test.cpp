@@ -135,7 +135,10 @@ TEST(Preferences, ElementWithoutText)
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(dialogs.messages[0], QStringLiteral("Node is not an textNode cQFpreferencesManager/getTextNode."));
         prefs.setStringValue(QStringLiteral("lanbox.ip.address"), QStringLiteral("127.0.0.2"));
+        ASSERT_EQ(dialogs.messages.size(), 2) << "the write looks the key up and reports it too";
+        EXPECT_EQ(dialogs.messages[1], dialogs.messages[0]);
         EXPECT_EQ(prefs.stringValue(QStringLiteral("lanbox.ip.address")), QStringLiteral("127.0.0.2"));
+        EXPECT_EQ(dialogs.messages.size(), 2) << "once mended, the element reads without a message";
     }
     EXPECT_EQ(home.read(kFile).count("lanbox.ip.address"), 1) << "the write lands in the existing element";
 }

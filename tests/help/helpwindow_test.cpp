@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -83,6 +84,9 @@ TEST_P(HelpWindowTest, FirstOpeningTakesTheDesignSizeInTheTopRightCorner)
     EXPECT_EQ(w.top(), area.top() + 20);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.textArea()->isReadOnly());
+    // The selection is hidden while the text area has no focus.
+    const QPalette palette = w.textArea()->palette();
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Inactive, QPalette::Base));
     EXPECT_EQ(w.findControl(QLatin1String(GetParam().textAreaName)), w.textArea());
     // Nothing is written before the window closes.
     EXPECT_FALSE(prefs().hasKey(key("left")));

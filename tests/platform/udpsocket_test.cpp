@@ -59,6 +59,7 @@ TEST(UDPSocket, LocalAddressOfAnUnboundSocketIsARealInterface)
     s.setBindAddress("0.0.0.0");
     EXPECT_NE(s.LocalAddress(), "0.0.0.0");
     EXPECT_EQ(s.LocalAddress("127.255.255.255"), "127.0.0.1"); // the route to loopback leaves by lo
+    // A route lookup (an unsent, connected probe socket): nothing leaves the machine.
     EXPECT_NE(s.LocalAddress("2.255.255.255"), "0.0.0.0");
 }
 

@@ -198,10 +198,9 @@ void LogWindow::Event_Open()
         left = static_cast<int>(std::clamp<int64_t>(prefs->integerValue(kLeftKey), -kFarthestPlace, kFarthestPlace));
         top = static_cast<int>(std::clamp<int64_t>(prefs->integerValue(kTopKey), -kFarthestPlace, kFarthestPlace));
     } else {
-        // The frame's right edge inside the screen's top right corner.
-        const QRect area = platform::availableArea();
-        left = area.left() + area.width() - frameGeometry().width() - kCornerInset;
-        top = area.top() + kCornerInset;
+        const QPoint corner = topRightCornerPlace(kCornerInset);
+        left = corner.x();
+        top = corner.y();
     }
     // Only the place: the window always opens at its design size.
     moveTo(left, top);

@@ -140,9 +140,9 @@ void HelpWindow::Event_Open()
         height = sizeFromSetting(prefs.integerValue(settingName("height")));
     } else {
         // The design size, with the frame's right edge inside the screen's top right corner.
-        const QRect area = platform::availableArea();
-        left = (area.left() + area.width()) - outerFrameWidth() - kCornerInset;
-        top = area.top() + kCornerInset;
+        const QPoint corner = topRightCornerPlace(kCornerInset);
+        left = corner.x();
+        top = corner.y();
         width = content()->width();
         height = content()->height();
     }
@@ -150,15 +150,6 @@ void HelpWindow::Event_Open()
 
     App::instance().*design_.openFlag = true;
     open_ = true;
-}
-
-int HelpWindow::outerFrameWidth()
-{
-    // Before the window is shown its frame geometry has no border yet; the native
-    // window, once made, knows the border the window system will add.
-    winId();
-    const QMargins border = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    return width() + border.left() + border.right();
 }
 
 void HelpWindow::Event_Close()

@@ -62,8 +62,6 @@ protected:
     QString settingName(const char *which) const;
 
 private:
-    int outerFrameWidth();
-
     Design design_;
     QTextEdit *textArea_ = nullptr;
     bool open_ = false;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QWindow>
 
 namespace platform {
 
@@ -57,6 +58,21 @@ void Window::setBounds(int left, int top, int width, int height)
     // The menu bar sits inside the window above the content.
     const int chrome = std::max(0, this->height() - content_->height());
     resize(width, height + chrome);
+}
+
+QPoint Window::topRightCornerPlace(int inset)
+{
+    const QRect area = availableArea();
+    return QPoint(area.left() + area.width() - outerFrameWidth() - inset, area.top() + inset);
+}
+
+int Window::outerFrameWidth()
+{
+    // Before the window is shown its frame geometry has no border yet; the native
+    // window, once made, knows the border the window system will add.
+    winId();
+    const QMargins border = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return width() + border.left() + border.right();
 }
 
 void Window::showAndRaise()

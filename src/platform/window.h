@@ -30,6 +30,12 @@ public:
     // Raises a width or height below the minimum to the minimum; whole pixels.
     void setBounds(int left, int top, int width, int height);
 
+    // The place whose outer frame stands inset pixels inside the top right corner of the
+    // main screen's available area (the secondary windows' place when none is stored).
+    QPoint topRightCornerPlace(int inset);
+    // The width of the outer frame, also before the window is shown.
+    int outerFrameWidth();
+
     // Shows the window and brings it to the front, restoring it when minimised.
     void showAndRaise();
 

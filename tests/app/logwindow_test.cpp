@@ -38,11 +38,11 @@ TEST_P(LogWindowPlace, IsRestoredOnlyWhenBothKeysArePresent)
         prefs().setIntegerValue(kLeft, 123);
     if (c.top)
         prefs().setIntegerValue(kTop, 87);
-    const QRect area = platform::availableArea();
-    const QPoint corner(area.left() + area.width() - 350 - 20, area.top() + 20);
-    const QPoint expected = c.left && c.top ? QPoint(123, 87) : corner;
-
     LogWindow &w = LogWindow::instance();
+    // The outer frame's right edge 20 pixels inside the available area's.
+    const QRect area = platform::availableArea();
+    const QPoint corner(area.left() + area.width() - w.frameGeometry().width() - 20, area.top() + 20);
+    const QPoint expected = c.left && c.top ? QPoint(123, 87) : corner;
     EXPECT_EQ(QPoint(w.left(), w.top()), expected);
     EXPECT_EQ(w.content()->size(), QSize(350, 400));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Log"));

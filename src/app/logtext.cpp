@@ -50,13 +50,7 @@ void applyDesign(QPlainTextEdit *area)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFrameShape(QFrame::StyledPanel);
     area->setFont(platform::designFont(QStringLiteral("Geneva"), 10));
-    QPalette palette = area->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Base, Qt::white);
-    // The selection shows only while the area has the focus.
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-    area->setPalette(palette);
+    platform::applyTextFieldPalette(area);
     // New lines take the format of the line they are split from.
     QTextBlockFormat spacing;
     spacing.setLineHeight(120, QTextBlockFormat::ProportionalHeight);

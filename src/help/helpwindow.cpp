@@ -99,13 +99,7 @@ void HelpWindow::CreateControls()
     textArea_->setLineWrapMode(QTextEdit::WidgetWidth);
     textArea_->setFrameShape(QFrame::StyledPanel);
     textArea_->setFont(platform::designFont(QStringLiteral("System"), 0));
-    QPalette palette = textArea_->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Base, Qt::white);
-    // No selection shows while the text area has no focus.
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-    textArea_->setPalette(palette);
+    platform::applyTextFieldPalette(textArea_);
     textArea_->setFocusPolicy(Qt::StrongFocus);
     textArea_->setTabChangesFocus(true);
 

@@ -192,15 +192,6 @@ QLineEdit *makeTextField(QWidget *parent, int left, int top, int width, int heig
 
 // Read-only text areas: a white field with a border, a vertical scroll bar only, Tab
 // leaving the area, and no selection shown while the area has no focus.
-void hideInactiveSelection(QWidget *area)
-{
-    QPalette p = area->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-    area->setPalette(p);
-}
-
 QTextEdit *makeStyledTextArea(QWidget *parent, int left, int top, int width, int height)
 {
     auto *area = new QTextEdit(parent);
@@ -212,7 +203,7 @@ QTextEdit *makeStyledTextArea(QWidget *parent, int left, int top, int width, int
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setLineWrapMode(QTextEdit::WidgetWidth);
     area->setFocusPolicy(Qt::StrongFocus);
-    hideInactiveSelection(area);
+    platform::applyTextFieldPalette(area);
     place(area, left, top, width, height);
     return area;
 }
@@ -431,7 +422,7 @@ void MainWindow::createSidePanelControls()
         spacing.setLineHeight(120, QTextBlockFormat::ProportionalHeight);
         QTextCursor(TextAreaLog->document()).setBlockFormat(spacing);
     }
-    hideInactiveSelection(TextAreaLog);
+    platform::applyTextFieldPalette(TextAreaLog);
     place(TextAreaLog, 553, 120, 406, 435);
 
     // ---- About and Manual texts

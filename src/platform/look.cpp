@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace platform {
 
@@ -23,6 +24,16 @@ QFont designFont(const QString &name, int size, bool bold, bool italic)
     font.setItalic(italic);
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+void applyTextFieldPalette(QWidget *area)
+{
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    area->setPalette(palette);
 }
 
 void applyLook()

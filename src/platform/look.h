@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 namespace platform {
 
 void applyLook();
@@ -15,5 +17,9 @@ void applyLook();
 QFont designFont(const QString &name, int size, bool bold = false, bool italic = false);
 
 // The window background and the dark tinge colours live with the canvas (canvas.h).
+
+// A read-only text area's field: black text on white, and no selection shown while
+// the area has no focus.
+void applyTextFieldPalette(QWidget *area);
 
 } // namespace platform

@@ -81,13 +81,15 @@ protected:
 private:
     void onShortcutOverride(QObject *watched, QKeyEvent *event)
     {
-        // The event travels from the focused control up to its window, passing this
-        // filter at each step: run the pass once, at the first step.
-        const bool propagated = event == lastEvent_ && lastReceiver_ && watched->isWidgetType() &&
-                                static_cast<QWidget *>(watched)->isAncestorOf(lastReceiver_);
-        lastEvent_ = event;
-        lastReceiver_ = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
-        if (propagated)
+        // One key press reaches the focused control first (the window itself when
+        // nothing in it has the focus) and then travels up to the window, passing this
+        // filter at each step; the window system's own window object may see it before
+        // them. Run the pass once, at the first control.
+        if (!watched->isWidgetType())
+            return;
+        QWidget *receiver = static_cast<QWidget *>(watched);
+        QWidget *window = receiver->window();
+        if (receiver != (window->focusWidget() ? window->focusWidget() : window))
             return;
         MenuBar *bar = MenuBar::current();
         if (!bar || !isMenuShortcut(bar, event))
@@ -113,8 +115,6 @@ private:
         return false;
     }
 
-    const QEvent *lastEvent_ = nullptr;
-    QPointer<QWidget> lastReceiver_;
 };
 
 void installEventFilterOnce()

@@ -275,4 +275,41 @@ TEST_F(MenuLayer, ShortcutRunsTheEnablingPassBeforeItIsMatched)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(MenuLayer, EveryShortcutPressRunsThePassOnceWhereverItStarts)
+{
+    TestWindow *w = openWindow();
+    ASSERT_EQ(QApplication::activeWindow(), w);
+    auto *field = new QLineEdit(w->content());
+    field->show();
+    int passes = 0;
+    int saves = 0;
+    platform::onEnableMenuItems(w, [&] {
+        ++passes;
+        save->setEnabled(true);
+    });
+    platform::addMenuHandler(QStringLiteral("FileSave"), [&] { return ++saves > 0; });
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+        qt_handleKeyEvent(w->windowHandle(), QEvent::KeyPress, key, modifiers, text, false, 1);
+        qt_handleKeyEvent(w->windowHandle(), QEvent::KeyRelease, key, modifiers, text, false, 1);
+    };
+
+    // From the focused field up to the window: one pass for the one press.
+    field->setFocus();
+    save->setEnabled(false);
+    press(Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"));
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(saves, 1);
+
+    // A letter typed into the field stops there on its way up. The next press starts at
+    // the window itself, above where the last one stopped: it is a press of its own.
+    press(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(field->text(), QStringLiteral("x"));
+    field->clearFocus();
+    ASSERT_EQ(w->focusWidget(), nullptr);
+    save->setEnabled(false);
+    press(Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"));
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(saves, 2);
+}
+
 } // namespace

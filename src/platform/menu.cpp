@@ -148,19 +148,30 @@ MenuItem::~MenuItem() = default;
 
 bool MenuItem::isSeparator() const { return action_->isSeparator(); }
 
-QString MenuItem::text() const
-{
-    QString caption = action_->text();
-    return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
+QString MenuItem::text() const { return caption_; }
 
 void MenuItem::setText(const QString &caption)
 {
-    action_->setSeparator(!isMenu_ && caption == QLatin1String("-"));
-    action_->setText(escapedCaption(caption));
+    caption_ = caption;
+    showCaption();
     for (const QPointer<QMenu> &menu : shownIn_)
         if (menu)
             menu->setTitle(escapedCaption(caption));
+}
+
+void MenuItem::showCaption()
+{
+    // A separator's action carries no text: a menu draws an action's text even beside
+    // a separator's line.
+    const bool separator = !isMenu_ && caption_ == QLatin1String("-");
+    action_->setSeparator(separator);
+    action_->setText(separator ? QString() : escapedCaption(caption_));
+}
+
+void MenuItem::becomeMenu()
+{
+    isMenu_ = true;
+    showCaption();
 }
 
 QKeySequence MenuItem::shortcut() const { return action_->shortcut(); }
@@ -177,10 +188,8 @@ void MenuItem::setVisible(bool visible) { action_->setVisible(visible); }
 
 MenuItem *MenuItem::append(MenuItem *child)
 {
-    if (!isMenu_) {
-        isMenu_ = true;
-        action_->setSeparator(false);
-    }
+    if (!isMenu_)
+        becomeMenu();
     child->setParent(this);
     items_.append(child);
     return child;
@@ -211,8 +220,7 @@ MenuBar *MenuBar::current() { return registry().current; }
 MenuItem *MenuBar::append(MenuItem *menu)
 {
     // A menu appended to the bar is a menu even before it holds items.
-    menu->isMenu_ = true;
-    menu->action_->setSeparator(false);
+    menu->becomeMenu();
     menu->setParent(this);
     menus_.append(menu);
     return menu;

@@ -76,6 +76,10 @@ public:
 
 private:
     friend class MenuBar;
+    void showCaption();
+    void becomeMenu();
+
+    QString caption_;
     QAction *action_;
     Kind kind_;
     bool autoEnabled_ = false;

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QImage>
 #include <QMenuBar>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -128,6 +129,25 @@ TEST_F(MenuLayer, EveryWindowShowsTheSameItems)
     EXPECT_EQ(fileB->actions().at(0)->text(), QStringLiteral("Save && Go"));
     // The content keeps its designed size under the menu bar.
     EXPECT_EQ(a->content()->size(), QSize(300, 200));
+}
+
+TEST_F(MenuLayer, SeparatorShowsItsLineAndNoText)
+{
+    TestWindow *w = openWindow();
+    QMenu *file = w->menuBar()->actions().at(0)->menu();
+    file->popup(w->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(testsupport::waitUntil([file] { return file->isVisible(); }));
+    const QImage drawn = file->grab().toImage();
+    const QRect row = file->actionGeometry(divider->action());
+    ASSERT_FALSE(row.isEmpty());
+    // Text is drawn in the menu's text colour; the line is a light grey.
+    int inked = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            inked += qGray(drawn.pixel(x, y)) < 0x80 ? 1 : 0;
+    EXPECT_EQ(inked, 0) << "text drawn beside the separator";
+    EXPECT_EQ(divider->text(), QStringLiteral("-"));
+    file->hide();
 }
 
 TEST_F(MenuLayer, EnablingPassRunsHooksInOrderFromAFreshStart)

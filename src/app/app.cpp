@@ -7,7 +7,8 @@
 
 namespace {
 App *theApp = nullptr;
-}
+constexpr int kTooltipOffsetPx = 10;
+} // namespace
 
 App::App()
 {
@@ -37,6 +38,14 @@ void App::Event_Open()
 {
     showTT = true;
     preferences = std::make_unique<cQFpreferencesManager>(identifier());
+}
+
+void App::showTooltipBesideMouse(const QString &text)
+{
+    if (!theApp || !theApp->showTT)
+        return;
+    const QPoint mouse = platform::mousePosition();
+    theApp->ShowTooltip(text, mouse.x() + kTooltipOffsetPx, mouse.y() + kTooltipOffsetPx);
 }
 
 void App::setLamp(int64_t lamp, int64_t lampLevel)

@@ -44,6 +44,10 @@ public:
     virtual bool _viewConnect_Action();
     virtual bool _viewLog_Action();
 
+    // The mouse-enter handlers' tooltip: the text with its top-left corner 10 pixels
+    // right of and below the mouse, only while showTT is on (and the application exists).
+    static void showTooltipBesideMouse(const QString &text);
+
     // Shows a dimmer's level on its stage lamp and records it. Lamps outside 1 to 24 are ignored.
     virtual void setLamp(int64_t lamp, int64_t level);
     // Saves the log text with the header; answers true only when the file was written.

@@ -24,14 +24,6 @@ LogWindow *openLogWindow()
     return &LogWindow::instance();
 }
 
-void showTooltip(const QString &text)
-{
-    if (!App::instance().showTT)
-        return;
-    const QPoint mouse = platform::mousePosition();
-    App::instance().ShowTooltip(text, mouse.x() + 10, mouse.y() + 10);
-}
-
 } // namespace
 
 void MainWindow::appendTextToLog(const QString &text)
@@ -82,9 +74,9 @@ void MainWindow::SaveButtonLog_Action(QPushButton *button)
 
 void MainWindow::ClearButtonLog_Action(QPushButton *) { clearLog(); }
 
-void MainWindow::SaveButtonLog_MouseEnter(QPushButton *) { showTooltip(QStringLiteral("Save log as text file")); }
+void MainWindow::SaveButtonLog_MouseEnter(QPushButton *) { App::showTooltipBesideMouse(QStringLiteral("Save log as text file")); }
 void MainWindow::SaveButtonLog_MouseExit(QPushButton *) {}
-void MainWindow::ClearButtonLog_MouseEnter(QPushButton *) { showTooltip(QStringLiteral("Clear log text")); }
+void MainWindow::ClearButtonLog_MouseEnter(QPushButton *) { App::showTooltipBesideMouse(QStringLiteral("Clear log text")); }
 void MainWindow::ClearButtonLog_MouseExit(QPushButton *) {}
 
 void MainWindow::TextAreaLog_EnableMenuItems(QPlainTextEdit *textArea)

@@ -44,14 +44,6 @@ constexpr int64_t kFarthestPlace = 1'000'000;
 const QString kLeftKey = QStringLiteral("window.log.left");
 const QString kTopKey = QStringLiteral("window.log.top");
 
-void showTooltip(const QString &text)
-{
-    if (!App::exists() || !App::instance().showTT)
-        return;
-    const QPoint mouse = platform::mousePosition();
-    App::instance().ShowTooltip(text, mouse.x() + 10, mouse.y() + 10);
-}
-
 void enableMenuItem(const QString &name)
 {
     if (platform::MenuItem *item = platform::menuItem(name))
@@ -265,9 +257,9 @@ void LogWindow::SaveButtonLog_Action()
         MainWindow::instance().SaveButtonLog->setEnabled(false);
 }
 
-void LogWindow::SaveButtonLog_MouseEnter() { showTooltip(QStringLiteral("Save log as text file")); }
+void LogWindow::SaveButtonLog_MouseEnter() { App::showTooltipBesideMouse(QStringLiteral("Save log as text file")); }
 void LogWindow::SaveButtonLog_MouseExit() {}
-void LogWindow::ClearButtonLog_MouseEnter() { showTooltip(QStringLiteral("Clear log text")); }
+void LogWindow::ClearButtonLog_MouseEnter() { App::showTooltipBesideMouse(QStringLiteral("Clear log text")); }
 void LogWindow::ClearButtonLog_MouseExit() {}
 
 void LogWindow::ClearButtonLog_Action()

@@ -1,23 +1,8 @@
 #include "console/board.h"
 
-#include "app/app.h"
-#include "platform/shapes.h"
-
 #include <cmath>
 
 namespace board {
-
-namespace {
-constexpr int kTooltipOffset = 10;
-}
-
-void showTooltip(const QString &text)
-{
-    if (!App::exists() || !App::instance().showTT)
-        return;
-    const QPoint at = platform::mousePosition();
-    App::instance().ShowTooltip(text, at.x() + kTooltipOffset, at.y() + kTooltipOffset);
-}
 
 QString formatTurns(double turns)
 {

@@ -43,9 +43,6 @@ constexpr int shaftOfDimmer(int64_t dimmer)
     return isDimmer(dimmer) ? static_cast<int>((dimmer - kFirstDimmer) / kDimmersPerBank) : -1;
 }
 
-// Shows a help text at the mouse, 10 pixels right and down, while tooltips are on.
-void showTooltip(const QString &text);
-
 // A turn count in the picture "-#.00": two decimals, no digit before the point below one
 // turn, a minus sign only when the rounded count is below zero (so -0.001 gives ".00").
 QString formatTurns(double turns);

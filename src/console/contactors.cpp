@@ -3,6 +3,7 @@
 
 #include "mainwindow/mainwindow.h"
 
+#include "app/app.h"
 #include "console/board.h"
 #include "console/controls/cclickablebevelbutton.h"
 #include "mainwindow/controlsets.h"
@@ -84,32 +85,32 @@ void MainWindow::offSwitchType_clicked(cClickableBevelButton &button)
 void MainWindow::onSwitchType_MouseEnter(cClickableBevelButton &button)
 {
     if (board::isDimmer(controlIndex(button)))
-        board::showTooltip(QStringLiteral("Full on"));
+        App::showTooltipBesideMouse(QStringLiteral("Full on"));
 }
 
 void MainWindow::dimSwitchType_MouseEnter(cClickableBevelButton &button)
 {
     if (board::isDimmer(controlIndex(button)))
-        board::showTooltip(QStringLiteral("Dimmer"));
+        App::showTooltipBesideMouse(QStringLiteral("Dimmer"));
 }
 
 void MainWindow::offSwitchType_MouseEnter(cClickableBevelButton &button)
 {
     if (board::isDimmer(controlIndex(button)))
-        board::showTooltip(QStringLiteral("Off"));
+        App::showTooltipBesideMouse(QStringLiteral("Off"));
 }
 
 void MainWindow::onSwitchType_MouseExit(cClickableBevelButton &) {}
 void MainWindow::dimSwitchType_MouseExit(cClickableBevelButton &) {}
 void MainWindow::offSwitchType_MouseExit(cClickableBevelButton &) {}
 
-void MainWindow::Rectangle1_MouseEnter() { board::showTooltip(QStringLiteral("Red Shaft BO Switch")); }
-void MainWindow::Rectangle2_MouseEnter() { board::showTooltip(QStringLiteral("Green Shaft BO Switch")); }
-void MainWindow::Rectangle3_MouseEnter() { board::showTooltip(QStringLiteral("Blue Shaft BO Switch")); }
-void MainWindow::Rectangle4_MouseEnter() { board::showTooltip(QStringLiteral("White Shaft BO Switch")); }
-void MainWindow::Rectangle5_MouseEnter() { board::showTooltip(QStringLiteral("Aux1 Shaft BO Switch")); }
-void MainWindow::Rectangle6_MouseEnter() { board::showTooltip(QStringLiteral("Aux2 Shaft BO Switch")); }
-void MainWindow::Rectangle7_MouseEnter() { board::showTooltip(QStringLiteral("Master BO Switch")); }
+void MainWindow::Rectangle1_MouseEnter() { App::showTooltipBesideMouse(QStringLiteral("Red Shaft BO Switch")); }
+void MainWindow::Rectangle2_MouseEnter() { App::showTooltipBesideMouse(QStringLiteral("Green Shaft BO Switch")); }
+void MainWindow::Rectangle3_MouseEnter() { App::showTooltipBesideMouse(QStringLiteral("Blue Shaft BO Switch")); }
+void MainWindow::Rectangle4_MouseEnter() { App::showTooltipBesideMouse(QStringLiteral("White Shaft BO Switch")); }
+void MainWindow::Rectangle5_MouseEnter() { App::showTooltipBesideMouse(QStringLiteral("Aux1 Shaft BO Switch")); }
+void MainWindow::Rectangle6_MouseEnter() { App::showTooltipBesideMouse(QStringLiteral("Aux2 Shaft BO Switch")); }
+void MainWindow::Rectangle7_MouseEnter() { App::showTooltipBesideMouse(QStringLiteral("Master BO Switch")); }
 void MainWindow::Rectangle1_MouseExit() {}
 void MainWindow::Rectangle2_MouseExit() {}
 void MainWindow::Rectangle3_MouseExit() {}

@@ -3,6 +3,7 @@
 
 #include "mainwindow/mainwindow.h"
 
+#include "app/app.h"
 #include "console/board.h"
 #include "console/controls/cdimmer.h"
 #include "mainwindow/controlsets.h"
@@ -18,7 +19,7 @@ void MainWindow::lockType_Action(QCheckBox &box)
                                     : QStringLiteral("Dimmer %1 lock released").arg(n));
 }
 
-void MainWindow::lockType_MouseEnter(QCheckBox &) { board::showTooltip(QStringLiteral("Lock to shaft master")); }
+void MainWindow::lockType_MouseEnter(QCheckBox &) { App::showTooltipBesideMouse(QStringLiteral("Lock to shaft master")); }
 
 void MainWindow::lockType_MouseExit(QCheckBox &) {}
 

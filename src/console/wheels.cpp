@@ -4,6 +4,7 @@
 
 #include "mainwindow/mainwindow.h"
 
+#include "app/app.h"
 #include "console/board.h"
 #include "console/controls/cdimmer.h"
 #include "console/controls/rotarycontrolclass.h"
@@ -37,7 +38,7 @@ void logShaftTurns(MainWindow &w, Shaft s, const RotaryControlClass &wheel) { lo
 
 void shaftTooltip(Shaft s, const char *what)
 {
-    board::showTooltip(QLatin1String(design(s).tooltipName) + QStringLiteral(" Shaft ") + QLatin1String(what));
+    App::showTooltipBesideMouse(QLatin1String(design(s).tooltipName) + QStringLiteral(" Shaft ") + QLatin1String(what));
 }
 
 bool selected(const QRadioButton *b) { return b && b->isChecked(); }
@@ -131,7 +132,7 @@ void MainWindow::Corvanewheel_valueHasStoppedChanging(RotaryControlClass &w)
     logTurns(*this, QStringLiteral("Corvane: "), w);
 }
 
-void MainWindow::Corvanewheel_MouseEnter() { board::showTooltip(QStringLiteral("Corvane")); }
+void MainWindow::Corvanewheel_MouseEnter() { App::showTooltipBesideMouse(QStringLiteral("Corvane")); }
 void MainWindow::Corvanewheel_MouseExit() {}
 void MainWindow::Corvanewheel_mouseDown(RotaryControlClass &, int, int) {}
 

@@ -22,7 +22,7 @@ public:
     virtual void Event_Open();
     virtual void Event_EnableMenuItems();
 
-    // Shows a tooltip at a global position.
+    // Shows a tooltip with its top-left corner at a global position.
     void ShowTooltip(const QString &text, int x, int y);
 
     QString executableFolder() const;

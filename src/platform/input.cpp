@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform {
 
 QString keyText(const QKeyEvent *event)
@@ -107,7 +109,22 @@ QRect availableArea()
 
 void showTooltip(const QString &text, int x, int y)
 {
-    QToolTip::showText(QPoint(x, y), text);
+    // Qt places its tooltip below the pointer it assumes at the point, and keeps the old
+    // place when the same text is shown again: put it where it was asked for.
+    const QPoint at(x, y);
+    QToolTip::showText(at, text);
+    for (QWidget *tip : QApplication::topLevelWidgets()) {
+        if (!tip->inherits("QTipLabel") || !tip->isVisible())
+            continue;
+        QPoint place = at;
+        // Near an edge the whole tooltip stays on the screen, as Qt's own would.
+        if (const QScreen *screen = QGuiApplication::screenAt(at)) {
+            const QRect area = screen->geometry();
+            place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - tip->width())));
+            place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - tip->height())));
+        }
+        tip->move(place);
+    }
 }
 
 } // namespace platform

@@ -28,7 +28,8 @@ void setShiftKeyForTesting(int state);
 // The available area of the main screen (without panels), in global coordinates.
 QRect availableArea();
 
-// Shows a tooltip at a global position.
+// Shows a tooltip with its top-left corner at a global position, moved only as far as
+// keeps it on the screen.
 void showTooltip(const QString &text, int x, int y);
 
 } // namespace platform

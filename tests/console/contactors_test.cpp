@@ -3,6 +3,8 @@
 #include "boardfixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QToolTip>
 
 class Contactors : public BoardFixture {};
@@ -56,8 +58,17 @@ TEST_F(Contactors, TooltipsOnlyForDimmerSwitchesAndPatchesWhileOn)
     EXPECT_EQ(QToolTip::text(), sentinel);
     window->dimSwitchType_MouseEnter(*window->dimSwitch[3]);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Dimmer"));
+    // Beside the pointer: its top-left corner 10 pixels right of and below it.
+    QCursor::setPos(400, 300);
     window->Rectangle7_MouseEnter();
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Master BO Switch"));
+    QWidget *tip = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            tip = w;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->x(), 410);
+    EXPECT_EQ(tip->y(), 310);
     window->lockType_MouseEnter(lockOf(2));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Lock to shaft master"));
     app->showTT = false;

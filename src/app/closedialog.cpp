@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kWidth = 354;
 constexpr int kHeight = 90;
-constexpr int kMinimumSize = 64;
 constexpr int kIconSize = 32;
 constexpr int kFontPx = 12;
 
@@ -98,8 +97,8 @@ void CloseDialog::Layout()
     // A movable modal dialog without close, zoom or full-screen buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
+    // Fixed at the design size, so the design's minimum of 64 x 64 never comes into play.
     setContentSize(kWidth, kHeight);
-    setMinimumSize(kMinimumSize, kMinimumSize);
 }
 
 void CloseDialog::CreateControls()

@@ -15,6 +15,7 @@ Window::Window(int contentWidth, int contentHeight, QWidget *parent) : QMainWind
     content_->setObjectName(QStringLiteral("content"));
     content_->setAutoFillBackground(true);
     setCentralWidget(content_);
+    setFixedContentSize(true);
     setContentSize(contentWidth, contentHeight);
 }
 
@@ -37,6 +38,14 @@ void Window::setFixedContentSize(bool fixed)
         content_->setMinimumSize(0, 0);
         content_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+    // A fixed window tells the window system its one size, as minimum and maximum alike,
+    // and follows every change of its content's size; otherwise it would give only a
+    // minimum, and a window manager would let the operator stretch it.
+    if (layout())
+        layout()->setSizeConstraint(fixed ? QLayout::SetFixedSize : QLayout::SetDefaultConstraint);
+    // The layout sets the minimum from now on, but leaves the maximum a fixed window had.
+    if (!fixed)
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void Window::setMinimumContentSize(int width, int height)

@@ -19,7 +19,8 @@ public:
     // The content area; controls are placed in its coordinates.
     QWidget *content() const { return content_; }
     void setContentSize(int width, int height);
-    // A fixed-size window cannot be resized by the user; a resizable one has a minimum size.
+    // A fixed-size window (the default) cannot be resized by the user: its outer size
+    // follows its content's. A resizable one has a minimum size.
     void setFixedContentSize(bool fixed);
     void setMinimumContentSize(int width, int height);
 

@@ -6,6 +6,7 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -45,6 +46,9 @@ TEST_F(CloseDialogTest, DesignHasTheQuestionAndThreeButtonsInReadingOrder)
     EXPECT_EQ(dialog.content()->size(), QSize(354, 90));
     dialog.show();
     EXPECT_EQ(dialog.size(), QSize(354, 90)) << "the content is the whole window";
+    // Fixed at its design size: the window system is given no other.
+    EXPECT_EQ(dialog.windowHandle()->minimumSize(), QSize(354, 90));
+    EXPECT_EQ(dialog.windowHandle()->maximumSize(), QSize(354, 90));
     dialog.hide();
     EXPECT_TRUE(dialog.windowTitle().isEmpty());
     EXPECT_EQ(dialog.StaticText1->text(), QStringLiteral("Save contents of log window before closing?"));

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -59,10 +60,21 @@ protected:
     }
 };
 
+// The size limits the window system is given: the operator cannot resize the window.
+void expectFixedOuterSize(const QWidget *w, int width)
+{
+    const QWindow *native = w->windowHandle();
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->minimumSize(), native->maximumSize());
+    EXPECT_EQ(native->maximumSize(), w->size());
+    EXPECT_EQ(w->width(), width);
+}
+
 TEST_F(Navigation, TriangleSwitchesBetweenTheTwoWidths)
 {
     ASSERT_FALSE(panelHidden());
     EXPECT_EQ(width(), 1000);
+    expectFixedOuterSize(window, 1000);
     window->windowTabPanel->setCurrentIndex(4);
     const QPoint place(window->left(), window->top());
     const int height = window->content()->height();
@@ -73,9 +85,12 @@ TEST_F(Navigation, TriangleSwitchesBetweenTheTwoWidths)
     EXPECT_EQ(window->width(), 511);
     EXPECT_EQ(QPoint(window->left(), window->top()), place);
     EXPECT_EQ(window->content()->height(), height);
+    expectFixedOuterSize(window, 511);
 
     window->WindowDisclosureTriangle->click();
     EXPECT_EQ(width(), 1000);
+    expectFixedOuterSize(window, 1000);
+    EXPECT_EQ(window->content()->height(), 635);
     EXPECT_EQ(page(), 4);
     EXPECT_EQ(window->windowTabPanel->geometry(), QRect(532, 20, 448, 595));
 

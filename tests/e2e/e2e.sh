@@ -770,6 +770,172 @@ scenario_lanbox() {
 }
 scenario_lanbox
 
+# ---------------------------------------------------------------------------------------
+# Window-system checks, on a run of their own: what only the X server shows. The size
+# limits a window manager is given, the window titles, where a tooltip lands and how a
+# menu draws its separator. Read with xprop and the pixel probe.
+
+# "W H" of the minimum and of the maximum size in WINDOW's WM_NORMAL_HINTS ("" if unset).
+hint_size() {
+    xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null | sed -n "s/.*program specified $2 size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p"
+}
+
+window_is_wide() {
+    window_origin
+    [ "$window_width" -eq "$1" ]
+}
+
+# Both title properties of WINDOW, as "WM_NAME|_NET_WM_NAME".
+window_titles() {
+    local plain net
+    plain=$(xprop -id "$1" -notype WM_NAME 2>/dev/null | sed -n 's/^WM_NAME = "\(.*\)"$/\1/p')
+    net=$(xprop -id "$1" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
+    echo "$plain|$net"
+}
+
+# Problems with WINDOW's size limits, unless both equal its WIDTH x HEIGHT.
+fixed_size_problems() {
+    local min max
+    min=$(hint_size "$1" minimum)
+    max=$(hint_size "$1" maximum)
+    [ "$min" = "$2 $3" ] && [ "$max" = "$2 $3" ] && return
+    echo "$4 (${2}x$3): minimum '${min:-none}', maximum '${max:-none}'"
+}
+
+# The visible window of the program other than the main window, of any size (a menu,
+# a tooltip), waited for up to 3 seconds; sets popup and popup_x/y/w/h.
+find_popup() {
+    local deadline=$(($(date +%s) + 3)) w
+    popup=
+    while [ -z "$popup" ] && [ "$(date +%s)" -lt "$deadline" ]; do
+        for w in $(xdo search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+            [ "$w" = "$main_window" ] && continue
+            eval "$(xdo getwindowgeometry --shell "$w" 2>/dev/null)"
+            popup=$w popup_x=$X popup_y=$Y popup_w=$WIDTH popup_h=$HEIGHT
+            break
+        done
+        [ -n "$popup" ] || sleep 0.1
+    done
+    [ -n "$popup" ]
+}
+
+# Opens the help or log window of side-panel TAB through its "Open in new window" button
+# at (X, Y), checks its title, and closes it again with Windows > Close.
+window_title_problems() {
+    local tab_x=$1 button_x=$2 button_y=$3 want=$4 got
+    click_at "$tab_x" 34
+    click_at "$button_x" "$button_y"
+    if ! find_dialog; then
+        echo "\"$want\" window did not open"
+        return
+    fi
+    got=$(window_titles "$dialog")
+    [ "$got" = "$want|$want" ] || echo "\"$want\" window titled '${got%%|*}' (WM_NAME) and '${got#*|}' (_NET_WM_NAME)"
+    xdo windowfocus --sync "$dialog" 2>/dev/null
+    xdo key ctrl+w
+    wait_for 3 dialog_gone || echo "\"$want\" window did not close on Ctrl+W"
+}
+
+scenario_window_system() {
+    stop_pid "$app_pid"
+    if ! command -v xprop >/dev/null && ! install_missing x11-utils; then
+        fail "window system" "xprop (x11-utils) is not available"
+        return 1
+    fi
+    start_app || { fail "window system" "no main window on the third start"; return 1; }
+    local bad=() problem got
+
+    # The main window at both widths, then back: one size each, content 635 high.
+    problem=$(fixed_size_problems "$main_window" 1000 "$window_height" "main window")
+    [ -n "$problem" ] && bad+=("$problem")
+    # The triangle, clicked twice at one place: the pointer leaves in between, since a
+    # synchronous move to where it already is waits for a motion that never comes.
+    click_at 495 620
+    wait_for 3 window_is_wide 511 || bad+=("the triangle left the window ${window_width} wide, not 511")
+    problem=$(fixed_size_problems "$main_window" 511 "$window_height" "main window, panel hidden")
+    [ -n "$problem" ] && bad+=("$problem")
+    xdo mousemove --sync 1200 1000
+    click_at 495 620
+    wait_for 3 window_is_wide 1000 || bad+=("the triangle left the window ${window_width} wide, not 1000")
+    got=$(window_titles "$main_window")
+    [ "$got" = "Solbarra|Solbarra" ] || bad+=("main window titled '${got%%|*}' / '${got#*|}'")
+
+    # The File menu: "Save Log", "Save Log As...", a separator, "Quit". The separator is
+    # the one row drawn as a line across the menu's middle; nothing dark (text) beside it.
+    click_at 15 -12
+    if find_popup; then
+        "$work/xprobe" shot "$popup_x" "$popup_y" "$popup_w" "$popup_h" "$artifacts/file-menu.png"
+        local y line=
+        for ((y = 2; y < popup_h - 2; y++)); do
+            local colour
+            colour=$("$work/xprobe" pixel $((popup_x + popup_w / 2)) $((popup_y + y)))
+            [ "$colour" = FFFFFF ] && continue
+            if [ "$("$work/xprobe" count $((popup_x + popup_w / 5)) $((popup_y + y)) $((popup_w * 3 / 5)) 1 "$colour")" -eq 0 ]; then
+                line=$y
+                break
+            fi
+        done
+        if [ -z "$line" ]; then
+            bad+=("no separator line in the File menu ($artifacts/file-menu.png)")
+        else
+            local inked
+            inked=$("$work/xprobe" dark $((popup_x + 2)) $((popup_y + line - 2)) $((popup_w / 4)) 5)
+            [ "$inked" -eq 0 ] || bad+=("$inked dark pixels beside the File menu's separator ($artifacts/file-menu.png)")
+        fi
+        xdo key Escape
+        sleep 0.2
+    else
+        bad+=("the File menu did not open")
+    fi
+
+    # Hovering the red wheel: the tooltip's top-left corner 10 pixels right of and below
+    # the pointer.
+    local px=$((ox + 148)) py=$((oy + 47))
+    xdo mousemove --sync "$px" "$py"
+    if find_popup; then
+        [ "$popup_x,$popup_y" = "$((px + 10)),$((py + 10))" ] \
+            || bad+=("tooltip at $popup_x,$popup_y for the pointer at $px,$py, not $((px + 10)),$((py + 10))")
+    else
+        bad+=("hovering the red wheel showed no tooltip")
+    fi
+    xdo mousemove --sync 1200 1000
+    sleep 0.3
+
+    # The secondary windows' titles: Log page, About page, Manual page.
+    for problem in "$(window_title_problems 680 878 566 Log)" \
+        "$(window_title_problems 560 878 586 "About Solbarra")" \
+        "$(window_title_problems 745 878 586 Manual)"; do
+        [ -n "$problem" ] && bad+=("$problem")
+    done
+
+    # The close dialog: fixed at 354 x 90. Its title is empty: so is its WM_NAME, but Qt
+    # never gives X11 an empty _NET_WM_NAME (the name window managers show) and puts
+    # the application's name there instead.
+    click_at "${tab_log[@]}"
+    click_at "${log_checkbox[@]}"
+    click_at "${red_up[@]}"
+    keys ctrl+q
+    if find_dialog; then
+        problem=$(fixed_size_problems "$dialog" 354 90 "close dialog")
+        [ -n "$problem" ] && bad+=("$problem")
+        [ "$dialog_w x $dialog_h" = "354 x 90" ] || bad+=("close dialog is ${dialog_w}x$dialog_h, not 354x90")
+        got=$(window_titles "$dialog")
+        [ "$got" = "|Solbarra" ] || bad+=("close dialog titled '${got%%|*}' / '${got#*|}'")
+        # "Don't Save" at (159, 56), 80 x 20: the run ends.
+        xdo mousemove --sync $((dialog_x + 199)) $((dialog_y + 66)) click 1
+        wait_for 10 app_exited || bad+=("the program did not end after \"Don't Save\"")
+    else
+        bad+=("Quit with a logged line showed no close dialog")
+    fi
+
+    if [ ${#bad[@]} -eq 0 ]; then
+        pass "window system: fixed size hints (main window at 1000 and 511, close dialog), titles Solbarra, Log, About Solbarra, Manual; separator without text; tooltip at the pointer + (10, 10)"
+    else
+        fail "window system" "$(printf '%s; ' "${bad[@]}")"
+    fi
+}
+scenario_window_system
+
 echo "e2e: screenshots and settings files in $artifacts"
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -3,6 +3,8 @@
  *   xprobe pixel X Y [X Y ...]   prints the colour of each root-window point as RRGGBB, one a line
  *   xprobe shot X Y W H FILE     writes that rectangle of the screen as a PNG file
  *   xprobe count X Y W H RRGGBB  prints how many pixels of that rectangle differ from RRGGBB
+ *   xprobe dark X Y W H          prints how many pixels of that rectangle are dark (each
+ *                                channel below 0x80), as text is drawn
  *
  * The PNG is written with stored (uncompressed) deflate blocks, so the probe needs
  * nothing but Xlib. Coordinates are screen coordinates: under Xvfb without a window
@@ -145,7 +147,8 @@ static int writePng(const char *path, XImage *image, int width, int height)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: xprobe pixel X Y [X Y ...] | shot X Y W H FILE | count X Y W H RRGGBB\n");
+        fprintf(stderr, "usage: xprobe pixel X Y [X Y ...] | shot X Y W H FILE | count X Y W H RRGGBB"
+                        " | dark X Y W H\n");
         return 2;
     }
     Display *display = XOpenDisplay(NULL);
@@ -198,6 +201,25 @@ int main(int argc, char **argv)
                         ++differing;
                 }
             printf("%ld\n", differing);
+            XDestroyImage(image);
+        }
+    } else if (strcmp(argv[1], "dark") == 0 && argc == 6) {
+        const int x = atoi(argv[2]), y = atoi(argv[3]), w = atoi(argv[4]), h = atoi(argv[5]);
+        XImage *image = w > 0 && h > 0 ? XGetImage(display, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap)
+                                       : NULL;
+        if (!image) {
+            fprintf(stderr, "xprobe: cannot read %dx%d at %d,%d\n", w, h, x, y);
+            status = 1;
+        } else {
+            long dark = 0;
+            for (int row = 0; row < h; ++row)
+                for (int column = 0; column < w; ++column) {
+                    unsigned char rgb[3];
+                    rgbOf(image, column, row, rgb);
+                    if (rgb[0] < 0x80 && rgb[1] < 0x80 && rgb[2] < 0x80)
+                        ++dark;
+                }
+            printf("%ld\n", dark);
             XDestroyImage(image);
         }
     } else {

@@ -13,8 +13,10 @@
 int main(int argc, char **argv)
 {
     QApplication qtApplication(argc, argv);
+    // No display name: on X11 Qt would add " — <display name>" to every window title,
+    // and the titles are the windows' own ("Log", "Manual"). A window with an empty
+    // title (the close dialog) still shows this name there: X11 gets no empty title.
     QApplication::setApplicationName(QStringLiteral("Solbarra"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Solbarra"));
     // The main window's close quits; the secondary windows closing must not.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::applyLook();

@@ -70,7 +70,8 @@ void HelpWindow::Layout()
     platform::installMenuBar(this);
     setContentSize(kDesignWidth, kDesignHeight);
     setFixedContentSize(false);
-    setMinimumContentSize(kMinimumSize, kMinimumSize);
+    // The stored place is the outer frame, and so is the smallest size.
+    setMinimumBounds(kMinimumSize, kMinimumSize);
     content()->setMaximumSize(kMaximumSize, kMaximumSize);
     // Until the window's layout has taken in the released design size, the window keeps
     // that size as its minimum, and a smaller stored size would be refused before the
@@ -126,21 +127,16 @@ void HelpWindow::Event_Open()
         }
     }
 
-    int left = 0, top = 0, width = 0, height = 0;
     if (stored) {
-        left = placeFromSetting(prefs.integerValue(settingName("left")));
-        top = placeFromSetting(prefs.integerValue(settingName("top")));
-        width = sizeFromSetting(prefs.integerValue(settingName("width")));
-        height = sizeFromSetting(prefs.integerValue(settingName("height")));
+        setBounds(placeFromSetting(prefs.integerValue(settingName("left"))),
+                  placeFromSetting(prefs.integerValue(settingName("top"))),
+                  sizeFromSetting(prefs.integerValue(settingName("width"))),
+                  sizeFromSetting(prefs.integerValue(settingName("height"))));
     } else {
         // The design size, with the frame's right edge inside the screen's top right corner.
         const QPoint corner = topRightCornerPlace(kCornerInset);
-        left = corner.x();
-        top = corner.y();
-        width = content()->width();
-        height = content()->height();
+        moveTo(corner.x(), corner.y());
     }
-    setBounds(left, top, width, height);
 
     App::instance().*design_.openFlag = true;
     open_ = true;
@@ -152,8 +148,8 @@ void HelpWindow::Event_Close()
     cQFpreferencesManager &prefs = *App::instance().preferences;
     prefs.setIntegerValue(settingName("left"), this->left());
     prefs.setIntegerValue(settingName("top"), this->top());
-    prefs.setIntegerValue(settingName("width"), content()->width());
-    prefs.setIntegerValue(settingName("height"), content()->height());
+    prefs.setIntegerValue(settingName("width"), boundsSize().width());
+    prefs.setIntegerValue(settingName("height"), boundsSize().height());
 
     App::instance().*design_.openFlag = false;
     open_ = false;

@@ -55,18 +55,40 @@ void Window::setMinimumContentSize(int width, int height)
 
 int Window::left() const { return frameGeometry().left(); }
 int Window::top() const { return frameGeometry().top(); }
+QSize Window::boundsSize() const { return frameGeometry().size(); }
 
 void Window::moveTo(int left, int top) { move(left, top); }
 
+QMargins Window::decoration()
+{
+    // Before the window is shown its frame geometry has no border yet; the native
+    // window, once made, knows the border the window system will add.
+    winId();
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
 void Window::setBounds(int left, int top, int width, int height)
 {
-    const QSize minimum = content_->minimumSize();
+    const QMargins border = decoration();
+    const QSize borderSize(border.left() + border.right(), border.top() + border.bottom());
+    const QSize minimum = minimumBounds_.isValid() ? minimumBounds_ : minimumSize() + borderSize;
     width = std::max(width, minimum.width());
     height = std::max(height, minimum.height());
     move(left, top);
-    // The menu bar sits inside the window above the content.
-    const int chrome = std::max(0, this->height() - content_->height());
-    resize(width, height + chrome);
+    // The menu bar sits inside the window, above the content: the window's own size
+    // holds it, the border lies outside.
+    resize(width - borderSize.width(), height - borderSize.height());
+}
+
+void Window::setMinimumBounds(int width, int height)
+{
+    minimumBounds_ = QSize(width, height);
+    // The content gives way to the menu bar; the operator stops at the same size as
+    // setBounds, as far as the border can be told before the window is shown.
+    content_->setMinimumSize(0, 0);
+    const QMargins border = decoration();
+    setMinimumSize(std::max(0, width - border.left() - border.right()),
+                   std::max(0, height - border.top() - border.bottom()));
 }
 
 QPoint Window::topRightCornerPlace(int inset)
@@ -77,10 +99,7 @@ QPoint Window::topRightCornerPlace(int inset)
 
 int Window::outerFrameWidth()
 {
-    // Before the window is shown its frame geometry has no border yet; the native
-    // window, once made, knows the border the window system will add.
-    winId();
-    const QMargins border = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins border = decoration();
     return width() + border.left() + border.right();
 }
 

@@ -24,12 +24,18 @@ public:
     void setFixedContentSize(bool fixed);
     void setMinimumContentSize(int width, int height);
 
-    // Bounds are the outer frame: left and top of the frame, width and height of the content.
+    // Bounds are the outer frame: the window system's border and title bar and the menu
+    // bar inside the window all count, so a window set to the bounds it reported takes
+    // the same place and size again.
     int left() const;
     int top() const;
+    QSize boundsSize() const;
     void moveTo(int left, int top);
-    // Raises a width or height below the minimum to the minimum; whole pixels.
+    // Raises a width or height below the minimum bounds to that minimum; whole pixels.
     void setBounds(int left, int top, int width, int height);
+    // The smallest bounds, for setBounds and for the operator's resizing. Without it the
+    // smallest are those that hold the content's minimum size.
+    void setMinimumBounds(int width, int height);
 
     // The place whose outer frame stands inset pixels inside the top right corner of the
     // main screen's available area (the secondary windows' place when none is stored).
@@ -67,7 +73,11 @@ protected:
 private:
     static QString registryKey(const QString &name, int index);
 
+    // The window system's border and title bar around the window, once it knows them.
+    QMargins decoration();
+
     QWidget *content_ = nullptr;
+    QSize minimumBounds_;
     QHash<QString, QPointer<QObject>> registry_;
     bool appQuitting_ = false;
     bool closing_ = false;

@@ -173,7 +173,9 @@ TEST_F(LogWindowTest, ControlsFollowTheWindowsEdgesAndResizingScrollsToTheEnd)
     QScrollBar *bar = w.TextAreaLog->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(0);
-    w.setBounds(w.left(), w.top(), 500, 300);
+    // Bounds are the outer frame: the menu bar and any border lie around the content.
+    const QSize around = w.boundsSize() - w.content()->size();
+    w.setBounds(w.left(), w.top(), 500 + around.width(), 300 + around.height());
     QApplication::processEvents();
     EXPECT_EQ(w.content()->size(), QSize(500, 300));
     EXPECT_EQ(w.TextAreaLog->geometry(), QRect(0, 0, 500, 259));

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPalette>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -68,8 +69,9 @@ protected:
         prefs().setIntegerValue(key("height"), height);
     }
 
-    // The place as the window applies and records it: frame left and top, content size.
-    static QRect place(const HelpWindow &w) { return QRect(w.left(), w.top(), w.content()->width(), w.content()->height()); }
+    // The place as the window applies and records it: the outer frame, the menu bar
+    // inside the window included.
+    static QRect place(const HelpWindow &w) { return w.frameGeometry(); }
 
     bool flag() const { return app.get()->*GetParam().flag; }
 };
@@ -125,11 +127,12 @@ TEST_P(HelpWindowTest, ThreeSettingsOfFourGiveTheDefaultPlaceAndTheCloseWritesAl
     EXPECT_EQ(w.content()->size(), QSize(600, 400));
     EXPECT_EQ(w.top(), area.top() + 20);
     const QRect opened = place(w);
+    ASSERT_GT(opened.height(), 400) << "the frame holds the menu bar above the 400-pixel content";
     w.closeWindow();
     EXPECT_EQ(prefs().integerValue(key("left")), opened.x());
     EXPECT_EQ(prefs().integerValue(key("top")), opened.y());
-    EXPECT_EQ(prefs().integerValue(key("width")), 600);
-    EXPECT_EQ(prefs().integerValue(key("height")), 400);
+    EXPECT_EQ(prefs().integerValue(key("width")), opened.width());
+    EXPECT_EQ(prefs().integerValue(key("height")), opened.height());
 }
 
 TEST_P(HelpWindowTest, MovedAndResizedWindowReopensWithThatFrameInThisRunAndTheNext)
@@ -137,7 +140,11 @@ TEST_P(HelpWindowTest, MovedAndResizedWindowReopensWithThatFrameInThisRunAndTheN
     HelpWindow &w = GetParam().open();
     w.setBounds(37, 58, 333, 222);
     ASSERT_TRUE(testsupport::waitUntil([&] { return place(w) == QRect(37, 58, 333, 222); }));
+    // The menu bar lies inside the frame, above the content.
+    EXPECT_LE(w.content()->height(), 222 - w.menuBar()->height());
     w.closeWindow();
+    EXPECT_EQ(prefs().integerValue(key("width")), 333);
+    EXPECT_EQ(prefs().integerValue(key("height")), 222);
     releaseClosedWindows();
 
     HelpWindow &again = GetParam().open();
@@ -289,7 +296,7 @@ TEST_F(HelpWindowsTogether, AreIndependentAndTheQuitPathStoresBothPlaces)
     about.setBounds(11, 12, 213, 214);
     manual.setBounds(21, 22, 223, 224);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        return about.content()->size() == QSize(213, 214) && manual.content()->size() == QSize(223, 224);
+        return about.frameGeometry().size() == QSize(213, 214) && manual.frameGeometry().size() == QSize(223, 224);
     }));
 
     manual.closeWindow();

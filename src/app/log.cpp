@@ -11,8 +11,8 @@
 #include "platform/shapes.h"
 
 #include <QCheckBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace {
 
@@ -79,7 +79,7 @@ void MainWindow::SaveButtonLog_MouseExit(QPushButton *) {}
 void MainWindow::ClearButtonLog_MouseEnter(QPushButton *) { App::showTooltipBesideMouse(QStringLiteral("Clear log text")); }
 void MainWindow::ClearButtonLog_MouseExit(QPushButton *) {}
 
-void MainWindow::TextAreaLog_EnableMenuItems(QPlainTextEdit *textArea)
+void MainWindow::TextAreaLog_EnableMenuItems(QTextEdit *textArea)
 {
     // Clear and Copy start every pass disabled; this only switches them on.
     if (!textArea->document()->isEmpty()) {
@@ -92,7 +92,7 @@ void MainWindow::TextAreaLog_EnableMenuItems(QPlainTextEdit *textArea)
     }
 }
 
-bool MainWindow::TextAreaLog_KeyDown(QPlainTextEdit *, const QString &key)
+bool MainWindow::TextAreaLog_KeyDown(QTextEdit *, const QString &key)
 {
     // Up and down scroll the text; every other key is offered to the board first.
     const ushort code = key.isEmpty() ? 0 : key.at(0).unicode();
@@ -110,7 +110,7 @@ void MainWindow::bindLogHandlers()
 
     QPushButton *save = SaveButtonLog;
     QPushButton *clear = ClearButtonLog;
-    QPlainTextEdit *area = TextAreaLog;
+    QTextEdit *area = TextAreaLog;
     connect(save, &QPushButton::clicked, this, [this, save] { SaveButtonLog_Action(save); });
     platform::onMouseEnter(save, [this, save] { SaveButtonLog_MouseEnter(save); });
     platform::onMouseExit(save, [this, save] { SaveButtonLog_MouseExit(save); });

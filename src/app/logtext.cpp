@@ -2,17 +2,18 @@
 
 #include "platform/look.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace logtext {
 
-void appendLine(QPlainTextEdit *area, const QString &line)
+void appendLine(QTextEdit *area, const QString &line)
 {
     // A cursor of our own: the operator's selection and insertion point stay put.
     QTextCursor cursor(area->document());
@@ -21,7 +22,7 @@ void appendLine(QPlainTextEdit *area, const QString &line)
     scrollToEnd(area);
 }
 
-void setText(QPlainTextEdit *area, const QString &text)
+void setText(QTextEdit *area, const QString &text)
 {
     // Through a cursor, not setPlainText: that would also drop the block format that
     // carries the line spacing.
@@ -32,26 +33,30 @@ void setText(QPlainTextEdit *area, const QString &text)
         cursor.insertText(text);
 }
 
-void scrollToEnd(QPlainTextEdit *area)
+void scrollToEnd(QTextEdit *area)
 {
-    // A plain text area scrolls by lines: the value is the first visible line.
-    const QTextBlock last = area->document()->findBlock(area->document()->characterCount() - 1);
+    // The line that holds the end of the text at the top, as far as the area scrolls.
+    QTextDocument *document = area->document();
+    const QTextBlock last = document->findBlock(document->characterCount() - 1);
+    const int top = static_cast<int>(document->documentLayout()->blockBoundingRect(last).top());
     QScrollBar *bar = area->verticalScrollBar();
-    bar->setValue(std::min(last.blockNumber(), bar->maximum()));
+    bar->setValue(std::min(top, bar->maximum()));
 }
 
-void applyDesign(QPlainTextEdit *area)
+void applyDesign(QTextEdit *area)
 {
     area->setReadOnly(true);
+    area->setAcceptRichText(false);
     area->setUndoRedoEnabled(false);
     area->setTabChangesFocus(true);
-    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area->setLineWrapMode(QTextEdit::WidgetWidth);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFrameShape(QFrame::StyledPanel);
     area->setFont(platform::designFont(QStringLiteral("Geneva"), 10));
     platform::applyTextFieldPalette(area);
-    // New lines take the format of the line they are split from.
+    // A rich text view, not a plain one: only its layout honours the line height. New
+    // lines take the format of the line they are split from.
     QTextBlockFormat spacing;
     spacing.setLineHeight(120, QTextBlockFormat::ProportionalHeight);
     QTextCursor(area->document()).setBlockFormat(spacing);

@@ -11,9 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <algorithm>
 #include <cstdint>
 
@@ -136,7 +136,7 @@ void LogWindow::CreateControls()
     ClearButtonLog = makeButton(Placard2, QStringLiteral("Clear"), kClearLeft);
     registerControl(QStringLiteral("ClearButtonLog"), ClearButtonLog);
 
-    TextAreaLog = new QPlainTextEdit(area);
+    TextAreaLog = new QTextEdit(area);
     registerControl(QStringLiteral("TextAreaLog"), TextAreaLog);
     logtext::applyDesign(TextAreaLog);
     TextAreaLog->setFocusPolicy(Qt::StrongFocus);

@@ -18,7 +18,7 @@
 #include <QString>
 
 class QFrame;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 class LogWindow : public platform::Window {
@@ -38,7 +38,7 @@ public:
     QFrame *Placard2 = nullptr;
     QPushButton *SaveButtonLog = nullptr;
     QPushButton *ClearButtonLog = nullptr;
-    QPlainTextEdit *TextAreaLog = nullptr;
+    QTextEdit *TextAreaLog = nullptr;
 
     // Called by the main window's log while this window is open.
     virtual void appendTextToLog(const QString &text);

@@ -9,8 +9,8 @@
 #include "help/manualwindow.h"
 #include "mainwindow/mainwindow.h"
 
-#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "mainwindow/mainwindow.h"
 
+#include "app/logtext.h"
 #include "app/resources.h"
 #include "console/controls/cslider.h"
 #include "output/net/artnetsocket.h"
@@ -21,12 +22,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
-#include <QTextBlockFormat>
-#include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -406,23 +404,12 @@ void MainWindow::createSidePanelControls()
     ClearButtonLog = makeLogButton(log, QStringLiteral("Clear"), 645, 575);
     registerControl(QStringLiteral("ClearButtonLog"), ClearButtonLog);
 
-    TextAreaLog = new QPlainTextEdit(log);
+    TextAreaLog = new QTextEdit(log);
     registerControl(QStringLiteral("TextAreaLog"), TextAreaLog);
-    TextAreaLog->setFont(platform::designFont(QStringLiteral("Geneva"), 10));
-    TextAreaLog->setReadOnly(true);
-    TextAreaLog->setTabChangesFocus(true);
-    TextAreaLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The log window's design, with the scroll bar shown only while the text overflows.
+    logtext::applyDesign(TextAreaLog);
     TextAreaLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    TextAreaLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     TextAreaLog->setFocusPolicy(Qt::StrongFocus);
-    {
-        // Line spacing 1.2 for the lines the log adds: new blocks take the format of the
-        // block they are split from.
-        QTextBlockFormat spacing;
-        spacing.setLineHeight(120, QTextBlockFormat::ProportionalHeight);
-        QTextCursor(TextAreaLog->document()).setBlockFormat(spacing);
-    }
-    platform::applyTextFieldPalette(TextAreaLog);
     place(TextAreaLog, 553, 120, 406, 435);
 
     // ---- About and Manual texts

@@ -14,7 +14,7 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace {
 constexpr int kDmxChannels = 512;

@@ -18,7 +18,7 @@ class QLabel;
 class QRadioButton;
 class QGroupBox;
 class QTabWidget;
-class QPlainTextEdit;
+class QTextEdit;
 class QTextEdit;
 class QPushButton;
 class QComboBox;
@@ -160,7 +160,7 @@ public:
     QPushButton *BevelButtonOpenLogInNewWindow = nullptr;
     QPushButton *SaveButtonLog = nullptr;
     QPushButton *ClearButtonLog = nullptr;
-    QPlainTextEdit *TextAreaLog = nullptr;
+    QTextEdit *TextAreaLog = nullptr;
     QTextEdit *TextAreaAbout = nullptr;
     QTextEdit *TextAreaManual = nullptr;
     QCheckBox *CheckBoxLog = nullptr;
@@ -358,8 +358,8 @@ public:
     virtual void ClearButtonLog_Action(QPushButton *button);
     virtual void ClearButtonLog_MouseEnter(QPushButton *button);
     virtual void ClearButtonLog_MouseExit(QPushButton *button);
-    virtual void TextAreaLog_EnableMenuItems(QPlainTextEdit *textArea);
-    virtual bool TextAreaLog_KeyDown(QPlainTextEdit *textArea, const QString &key);
+    virtual void TextAreaLog_EnableMenuItems(QTextEdit *textArea);
+    virtual bool TextAreaLog_KeyDown(QTextEdit *textArea, const QString &key);
 
     // ---- About and Manual page handlers (src/help) -----------------------------------
     // [help section]

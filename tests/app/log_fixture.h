@@ -10,9 +10,9 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 namespace testsupport {
 

@@ -194,7 +194,7 @@ TEST_F(Log, UpAndDownArrowsScrollTheText)
     window->windowTabPanel->setCurrentIndex(2);
     for (int i = 0; i < 100; ++i)
         window->appendTextToLog(QStringLiteral("line %1").arg(i));
-    QPlainTextEdit *area = window->TextAreaLog;
+    QTextEdit *area = window->TextAreaLog;
     EXPECT_FALSE(window->TextAreaLog_KeyDown(area, QString(QChar(30))));
     EXPECT_FALSE(window->TextAreaLog_KeyDown(area, QString(QChar(31))));
 
@@ -203,7 +203,7 @@ TEST_F(Log, UpAndDownArrowsScrollTheText)
     bar->setValue(0);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(area, &down);
-    EXPECT_EQ(bar->value(), 1);
+    EXPECT_GT(bar->value(), 0);
     // Read-only: a key that is not the board's changes nothing.
     const QString before = mainText();
     QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 using testsupport::LogFixture;
 
@@ -188,6 +190,36 @@ TEST_F(LogWindowTest, ControlsFollowTheWindowsEdgesAndResizingScrollsToTheEnd)
     EXPECT_EQ(w.content()->size(), QSize(200, 200));
 }
 
+// The distance from one line's top to the next's, as the text area lays the lines out,
+// averaged over three lines so that rounding to whole pixels does not count.
+template <typename TextArea>
+qreal linePitch(TextArea *area)
+{
+    QTextCursor first(area->document()->findBlockByNumber(1));
+    QTextCursor fourth(area->document()->findBlockByNumber(4));
+    return (area->cursorRect(fourth).top() - area->cursorRect(first).top()) / 3.0;
+}
+
+TEST_F(LogWindowTest, BothLogsSpaceTheirLinesAtOnePointTwoTimesTheFontsLineHeight)
+{
+    for (int i = 0; i < 6; ++i)
+        window->appendTextToLog(QStringLiteral("Dimmer %1 locked on").arg(i + 1));
+    LogWindow &w = LogWindow::instance();
+    window->windowTabPanel->setCurrentIndex(2);
+    QApplication::processEvents();
+    for (QTextEdit *area : {window->TextAreaLog, w.TextAreaLog}) {
+        SCOPED_TRACE(area->window()->windowTitle().toStdString());
+        // The same lines single-spaced in the same font.
+        QTextEdit single;
+        single.setFont(area->font());
+        single.setPlainText(area->toPlainText());
+        single.resize(area->size());
+        single.show();
+        QApplication::processEvents();
+        EXPECT_NEAR(linePitch(area), 1.2 * linePitch(&single), 0.5);
+    }
+}
+
 TEST_F(LogWindowTest, UpAndDownArrowsScrollTheText)
 {
     for (int i = 0; i < 100; ++i)
@@ -200,7 +232,7 @@ TEST_F(LogWindowTest, UpAndDownArrowsScrollTheText)
     bar->setValue(0);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(w.TextAreaLog, &down);
-    EXPECT_EQ(bar->value(), 1);
+    EXPECT_GT(bar->value(), 0);
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(w.TextAreaLog, &up);
     EXPECT_EQ(bar->value(), 0);

@@ -11,8 +11,8 @@
 #include "platform/shapes.h"
 
 #include <QCheckBox>
-#include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextEdit>
 #include <array>
 #include <utility>
 #include <vector>

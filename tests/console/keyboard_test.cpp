@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <cmath>
 
 namespace {

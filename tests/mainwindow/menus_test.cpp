@@ -12,8 +12,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QWindow>
 
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,

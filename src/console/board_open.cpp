@@ -17,14 +17,10 @@
 #include "platform/netconfig.h"
 #include "platform/shapes.h"
 
-#include <QAbstractButton>
-#include <QAbstractSlider>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -300,16 +296,6 @@ void MainWindow::bindConsoleHandlers()
             continue;
         r->MouseEnter.bind([this, f = patches[i].enter] { (this->*f)(); });
         r->MouseExit.bind([this, f = patches[i].exit] { (this->*f)(); });
-    }
-
-    // Buttons, popups, sliders and tab bars type nothing. While one of them has the focus
-    // the console keys still turn the wheels, instead of moving its selection or the focus.
-    for (QWidget *control : content()->findChildren<QWidget *>()) {
-        if (control->focusPolicy() == Qt::NoFocus)
-            continue;
-        if (qobject_cast<QAbstractButton *>(control) || qobject_cast<QComboBox *>(control) ||
-            qobject_cast<QAbstractSlider *>(control) || qobject_cast<QTabBar *>(control))
-            platform::onKeyDown(control, [this](const QString &key) { return handleKeyDown(key); });
     }
 
     // The Preferences page's slider is the side panel's; its two events are the board's.

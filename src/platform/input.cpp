@@ -81,10 +81,17 @@ void onFirstShow(QWidget *control, std::function<void()> handler)
     control->installEventFilter(new FirstShowFilter(control, std::move(handler)));
 }
 
+namespace {
+const char *const kKeyHandlerProperty = "solbarraKeyHandler";
+}
+
 void onKeyDown(QWidget *control, std::function<bool(const QString &key)> handler)
 {
     control->installEventFilter(new KeyFilter(control, std::move(handler)));
+    control->setProperty(kKeyHandlerProperty, true);
 }
+
+bool hasKeyHandler(const QWidget *control) { return control->property(kKeyHandlerProperty).toBool(); }
 
 namespace {
 int shiftOverride = -1;

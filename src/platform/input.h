@@ -15,8 +15,10 @@ namespace platform {
 QString keyText(const QKeyEvent *event);
 
 // Lets handler see every key typed into control before the control does; when the
-// handler answers true the key is used up and the control never sees it.
+// handler answers true the key is used up and the control never sees it. A control with
+// such a handler decides itself which keys it keeps and which it passes on.
 void onKeyDown(QWidget *control, std::function<bool(const QString &key)> handler);
+bool hasKeyHandler(const QWidget *control);
 
 // Runs handler once, just before control is first shown.
 void onFirstShow(QWidget *control, std::function<void()> handler);

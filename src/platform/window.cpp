@@ -2,6 +2,7 @@
 
 #include "platform/input.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -9,8 +10,44 @@
 
 namespace platform {
 
+namespace {
+
+// Offers the keys typed into a focused control without a key handler of its own to the
+// control's window first.
+class WindowKeyRule : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *control = static_cast<QWidget *>(watched);
+        auto *window = qobject_cast<Window *>(control->window());
+        // A press reaches the focused control first, then travels up to the window,
+        // whose own key event ends the way.
+        if (!window || control == window || window->focusWidget() != control || hasKeyHandler(control))
+            return false;
+        const QString key = keyText(static_cast<QKeyEvent *>(event));
+        return !key.isEmpty() && window->Event_KeyDown(key);
+    }
+};
+
+void installWindowKeyRuleOnce()
+{
+    static QPointer<WindowKeyRule> rule;
+    if (rule || !qApp)
+        return;
+    rule = new WindowKeyRule(qApp);
+    qApp->installEventFilter(rule);
+}
+
+} // namespace
+
 Window::Window(int contentWidth, int contentHeight, QWidget *parent) : QMainWindow(parent)
 {
+    installWindowKeyRuleOnce();
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("content"));
     content_->setAutoFillBackground(true);

@@ -55,7 +55,11 @@ public:
         return qobject_cast<T *>(findControl(name, index));
     }
 
-    // The window events. Keys that no focused control used arrive at Event_KeyDown.
+    // The window events. Event_KeyDown answers true when it used the key. It sees the keys
+    // that reach the window itself, and first of all every key typed while one of its
+    // controls has the focus, unless that control has a key handler of its own
+    // (onKeyDown): so a focused button, check box, popup menu or slider leaves the keys
+    // the window uses to the window, in every window.
     virtual bool Event_KeyDown(const QString &key);
     // Answers true to stop the close. appQuitting tells whether the application is quitting.
     virtual bool Event_CancelClose(bool appQuitting);

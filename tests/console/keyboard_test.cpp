@@ -2,7 +2,11 @@
 
 #include "boardfixture.h"
 
+#include "app/logwindow.h"
 #include "console/controls/cslider.h"
+#include "help/aboutwindow.h"
+#include "help/helpwindow.h"
+#include "help/manualwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,11 +123,15 @@ TEST_F(Keyboard, FocusedControlsKeepOnlyTheKeysTheyUse)
     struct Case {
         const char *name;
         QWidget *control;
+        int page;
     };
-    for (const Case &c : {Case{"popup", window->PopupMenuArtNetStartAddress}, Case{"log", window->TextAreaLog},
-                          Case{"button", window->BevelButtonConnectArtNet}, Case{"check box", window->CheckBoxLog}}) {
+    for (const Case &c : {Case{"popup", window->PopupMenuArtNetStartAddress, 4}, Case{"log", window->TextAreaLog, 2},
+                          Case{"button", window->BevelButtonConnectArtNet, 4}, Case{"check box", window->CheckBoxLog, 2}}) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.control, nullptr);
+        window->windowTabPanel->setCurrentIndex(c.page);
+        c.control->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(window->focusWidget(), c.control);
         const double before = window->redWheel->position;
         QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
         QCoreApplication::sendEvent(c.control, &q);
@@ -135,9 +143,44 @@ TEST_F(Keyboard, FocusedControlsKeepOnlyTheKeysTheyUse)
     }
     // The popup keeps its own arrows.
     const int row = window->PopupMenuArtNetStartAddress->currentIndex();
+    window->PopupMenuArtNetStartAddress->setFocus(Qt::OtherFocusReason);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(window->PopupMenuArtNetStartAddress, &down);
     EXPECT_EQ(window->PopupMenuArtNetStartAddress->currentIndex(), row + 1);
+}
+
+TEST_F(Keyboard, ConsoleKeysPassFromEveryFocusableControlOfTheLogAboutAndManualWindows)
+{
+    // A logged line enables the log window's Save and Clear, so that they can take the focus.
+    window->appendTextToLog(QStringLiteral("Red shaft: gearing set to 'up'"));
+    for (platform::Window *w : std::initializer_list<platform::Window *>{
+             &LogWindow::instance(), &AboutWindow::instance(), &ManualWindow::instance()}) {
+        w->showAndRaise();
+        int focusable = 0;
+        for (QWidget *control : w->findChildren<QWidget *>()) {
+            if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisible() || !control->isEnabled())
+                continue;
+            ++focusable;
+            SCOPED_TRACE((w->windowTitle() + QLatin1Char(' ') + control->metaObject()->className()).toStdString());
+            control->setFocus(Qt::OtherFocusReason);
+            ASSERT_EQ(w->focusWidget(), control);
+            const double master = window->Corvanewheel->position;
+            for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Right}) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(control, &press);
+            }
+            EXPECT_EQ(window->Corvanewheel->position, master - 5);
+            const double red = window->redWheel->position;
+            QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+            QCoreApplication::sendEvent(control, &q);
+            EXPECT_EQ(window->redWheel->position, red - 5);
+            EXPECT_EQ(w->focusWidget(), control) << "an arrow moved the focus";
+        }
+        EXPECT_GT(focusable, 0) << w->windowTitle().toStdString();
+    }
+    LogWindow::destroyInstance();
+    closeHelpWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class Sensitivity : public BoardFixture {

@@ -10,7 +10,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTextEdit>
 #include <cmath>
@@ -212,6 +215,48 @@ TEST_F(Sensitivity, SliderStoresTheRoundedTenthAndTheNextKeyUsesIt)
         window->handleKeyDown(QStringLiteral("d"));
         EXPECT_EQ(window->blueWheel->position - before, c.shiftStep);
     }
+}
+
+TEST_F(Sensitivity, FocusedSliderStepsOnUpDownAndPageKeysAndLeavesTheConsoleKeys)
+{
+    window->windowTabPanel->setCurrentIndex(5);
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::activeWindow() == window; }));
+    // A click gives it the focus.
+    const QPoint handle = slider().rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, handle, slider().mapToGlobal(handle), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, handle, slider().mapToGlobal(handle), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&slider(), &press);
+    QCoreApplication::sendEvent(&slider(), &release);
+    ASSERT_TRUE(slider().hasFocus());
+    slider().setValue(50);
+
+    struct Case {
+        int key;
+        int value;
+    };
+    for (const Case &c : {Case{Qt::Key_Up, 51}, Case{Qt::Key_Down, 50}, Case{Qt::Key_Down, 49},
+                          Case{Qt::Key_PageUp, 69}, Case{Qt::Key_PageDown, 49}, Case{Qt::Key_PageDown, 29}}) {
+        QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&slider(), &key);
+        EXPECT_EQ(slider().Value(), c.value) << c.key;
+    }
+    EXPECT_EQ(prefs().integerValue(kSensitivity), 3);
+
+    // Left, right and the letters still turn the wheels, and leave the slider alone.
+    const double master = window->Corvanewheel->position;
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(&slider(), &left);
+    EXPECT_EQ(window->Corvanewheel->position, master + 3);
+    const double red = window->redWheel->position;
+    QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QCoreApplication::sendEvent(&slider(), &q);
+    EXPECT_EQ(window->redWheel->position, red - 3);
+    EXPECT_EQ(slider().Value(), 29);
+    EXPECT_TRUE(slider().hasFocus());
 }
 
 TEST_F(Sensitivity, OpeningShowsTheStoredStepWithinRangeAndLeavesItAsStored)

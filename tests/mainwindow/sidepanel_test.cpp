@@ -22,6 +22,11 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QWindow>
+
+// Qt's own entry for key presses, delivered as the window system's are.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString &text, bool autorepeat, ushort count);
 
 namespace {
 
@@ -153,39 +158,47 @@ TEST_F(SidePanel, CreationOrderIsStackingOrder)
     }
 }
 
-TEST_F(SidePanel, FocusOrderWithinEachPage)
+TEST_F(SidePanel, TabWalksEachPagesControlsInTheirFocusOrder)
 {
-    const std::vector<std::vector<QWidget *>> orders = {
-        {window->BevelButtonOpenAboutInNewWindow, window->TextAreaAbout},
-        {window->TextAreaLog, window->SaveButtonLog, window->ClearButtonLog, window->BevelButtonOpenLogInNewWindow,
-         window->CheckBoxLog},
-        {window->BevelButtonOpenManualInNewWindow, window->TextAreaManual},
-        {window->LanBoxPortEF, window->LanBoxIPaddressEF, window->BevelButtonConnectLanBox, window->DMXdestinationsLB,
-         window->PopupMenuArtNetStartAddress, window->BevelButtonConnectArtNet},
-    };
-    for (const auto &order : orders) {
-        std::vector<QWidget *> seen;
-        QWidget *w = order.front();
-        do {
-            if (std::find(order.begin(), order.end(), w) != order.end())
-                seen.push_back(w);
-            w = w->nextInFocusChain();
-        } while (w != order.front());
-        EXPECT_EQ(seen, order) << order.front()->objectName().toStdString();
-    }
-
-    // The Tab key itself, on the Connect page: the LanBox group first, then the list.
-    showPage(kConnect);
+    // Save and Clear take the focus only once a line is logged.
+    window->CheckBoxLog->setChecked(true);
+    window->appendTextToLog(QStringLiteral("Red shaft: gearing set to 'up'"));
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    window->LanBoxPortEF->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return window->LanBoxPortEF->hasFocus(); }));
-    for (QWidget *next : {static_cast<QWidget *>(window->LanBoxIPaddressEF),
-                          static_cast<QWidget *>(window->BevelButtonConnectLanBox),
-                          static_cast<QWidget *>(window->DMXdestinationsLB)}) {
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-        QApplication::sendEvent(QApplication::focusWidget(), &tab);
-        EXPECT_EQ(QApplication::focusWidget(), next);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::activeWindow() == window; }));
+
+    const struct {
+        int page;
+        std::vector<QWidget *> order;
+    } pages[] = {
+        {kAbout, {window->BevelButtonOpenAboutInNewWindow, window->TextAreaAbout}},
+        {kLog,
+         {window->TextAreaLog, window->SaveButtonLog, window->ClearButtonLog, window->BevelButtonOpenLogInNewWindow,
+          window->CheckBoxLog}},
+        {kManual, {window->BevelButtonOpenManualInNewWindow, window->TextAreaManual}},
+        // The LanBox group first, although it lies lower on the page.
+        {kConnect,
+         {window->LanBoxPortEF, window->LanBoxIPaddressEF, window->BevelButtonConnectLanBox, window->DMXdestinationsLB,
+          window->PopupMenuArtNetStartAddress, window->BevelButtonConnectArtNet}},
+        {kPreferences, {window->WheelSensitivitySlider}},
+    };
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.page);
+        showPage(p.page);
+        if (QWidget *focused = window->focusWidget())
+            focused->clearFocus();
+        // From no focus on the page, Tab by Tab through its controls and round to the first.
+        std::vector<QWidget *> walked;
+        for (size_t i = 0; i <= p.order.size(); ++i) {
+            qt_handleKeyEvent(window->windowHandle(), QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier,
+                              QStringLiteral("\t"), false, 1);
+            qt_handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier,
+                              QStringLiteral("\t"), false, 1);
+            walked.push_back(window->focusWidget());
+        }
+        std::vector<QWidget *> expected = p.order;
+        expected.push_back(p.order.front());
+        EXPECT_EQ(walked, expected);
     }
 }
 

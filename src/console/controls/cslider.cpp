@@ -4,7 +4,7 @@
 
 cSlider::cSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractSlider::valueChanged, this, [this] { ValueChanged.raise(*this); });
 }
 

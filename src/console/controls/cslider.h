@@ -1,6 +1,8 @@
 #pragma once
-// A plain horizontal slider with the board's names for its properties and events.
-// It never takes the focus, so the arrow keys stay with the console.
+// A plain horizontal slider with the board's names for its properties and events. It
+// takes the focus by click and by Tab; with the focus it moves by its line step on Up
+// and Down and by its page step on Page Up and Page Down, while the console keys, the
+// left and right arrows among them, go on to its window (platform::Window::Event_KeyDown).
 
 #include "platform/event.h"
 

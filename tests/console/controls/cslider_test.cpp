@@ -23,7 +23,6 @@ TEST(cSlider, OpensOnceAfterItsRangeAndAnnouncesEveryValueChange)
     slider->setValue(500); // clamped to the maximum
     slider->setValue(100); // no change: nothing
     EXPECT_EQ(values, (std::vector<int>{50, 100}));
-    EXPECT_EQ(slider->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(cSlider, CopyTakesRangeStepsAndBindingsWithoutRunningThem)

@@ -349,6 +349,9 @@ public:
     // Switching one output's controls and socket off (not virtual: internal steps).
     void switchArtNetOutputOff();
     void switchLanBoxOutputOff();
+    // Set while the LanBox socket's own report of a bind failure that connectLanBox has
+    // already shown is still to come from the event loop: it shows no second box.
+    bool pLanBoxBindFailureShown = false;
 
     // ---- Log page handlers (src/app) -------------------------------------------------
     // [log section]

@@ -147,6 +147,7 @@ bool MainWindow::connectLanBox()
     if (!(LanBoxSocket->IsConnected() && LanBoxSocket->Port() == port)) {
         LanBoxSocket->setPort(static_cast<int>(port));
         LanBoxSocket->Connect();
+        pLanBoxBindFailureShown = !LanBoxSocket->IsConnected();
     }
     if (LanBoxSocket->LastErrorCode() != 0)
         platform::messageBox(QStringLiteral("UDP Socket error: ") + QString::number(LanBoxSocket->LastErrorCode()));
@@ -260,6 +261,11 @@ bool MainWindow::LanBoxIPaddressEF_KeyDown(const QString &key)
 
 void MainWindow::LanBoxSocket_Error()
 {
+    // A bind failure has had its box from connectLanBox, as Art-Net's has from connectArtNet.
+    const bool alreadyShown = pLanBoxBindFailureShown && !LanBoxSocket->IsConnected();
+    pLanBoxBindFailureShown = false;
+    if (alreadyShown)
+        return;
     platform::messageBox(QStringLiteral("Connection error: ") + QString::number(LanBoxSocket->LastErrorCode())
                          + QStringLiteral(", in 'mainWindow.theSocket.error'"));
 }

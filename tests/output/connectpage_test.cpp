@@ -262,6 +262,29 @@ TEST_F(ConnectPage, ArtNetPortInUseLeavesNothingConnectedAndReportsOnce)
     EXPECT_TRUE(artNet().IsConnected());
 }
 
+TEST_F(ConnectPage, LanBoxPortInUseShowsOneBoxAndLeavesNothingConnected)
+{
+    QUdpSocket squatter;
+    ASSERT_TRUE(squatter.bind(QHostAddress(loopback::kOurAddress), static_cast<quint16>(lanBox->port()),
+                              QAbstractSocket::DontShareAddress));
+    pressLanBox();
+    loopback::settle(100); // the socket's own queued report must not add a second box
+    EXPECT_EQ(window->outputStatus, MainWindow::noOutput);
+    expectLanBoxOff();
+    ASSERT_EQ(dialogs->messages.size(), 2) << dialogs->messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(dialogs->messages[1], QStringLiteral("UDP Socket error: %1").arg(lanBoxSocket().LastErrorCode()));
+
+    // The port freed, the next attempt connects, and a later failure has its box again.
+    squatter.close();
+    pressLanBox();
+    EXPECT_EQ(window->outputStatus, MainWindow::lanBoxOutput);
+    dialogs->messages.clear();
+    lanBoxSocket().setDestinationAddress(QStringLiteral("not an address"));
+    lanBoxSocket().setDMXvalue(1, 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !dialogs->messages.isEmpty(); }));
+    EXPECT_TRUE(dialogs->messages.first().startsWith(QStringLiteral("Connection error: ")));
+}
+
 TEST_F(ConnectPage, LanBoxPortOutsideUdpRangeIsRefused)
 {
     for (const char *text : {"", "0", "65536", "99999"}) {

@@ -136,7 +136,9 @@ bool cQFpreferencesManager::getTextNode(const QString &key, pugi::xml_node &text
     if (!element)
         return false;
     pugi::xml_node child = element.first_child();
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+    // No child at all is how the document model writes and reads back an empty value:
+    // the empty node reads as "".
+    if (!child || child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
         textNode = child;
         return true;
     }
@@ -183,9 +185,14 @@ void cQFpreferencesManager::setValueText(const QString &key, const QString &valu
             child.set_value(utf8.constData());
             return;
         }
-        // An element without a text child (a hand-edited file, or an emptied value that
-        // came back without one) is reported like any other lookup of it, then takes the
-        // text itself, so one element keeps the key.
+        // An emptied value: the text goes into its element.
+        if (!child) {
+            element.append_child(pugi::node_pcdata).set_value(utf8.constData());
+            return;
+        }
+        // An element holding something else than text (a hand-edited file) is reported
+        // like any other lookup of it, then takes the text itself, so one element keeps
+        // the key.
         platform::messageBox(kNotTextNodeMessage);
         while (element.first_child())
             element.remove_child(element.first_child());

@@ -39,6 +39,8 @@ public:
 
 private:
     pugi::xml_node findValueElement(const QString &key);
+    // The node that holds a key's text, an empty node for an element without children;
+    // false when the key is missing, or when its element holds anything else (reported).
     bool getTextNode(const QString &key, pugi::xml_node &textNode);
     void setValueText(const QString &key, const QString &text);
 

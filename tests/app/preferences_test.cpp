@@ -123,24 +123,49 @@ TEST(Preferences, KeysAreNeverSplicedIntoTheQuery)
     EXPECT_FALSE(prefs.hasKey(QStringLiteral("other")));
 }
 
-TEST(Preferences, ElementWithoutText)
+TEST(Preferences, EmptiedValueReadsBackAsEmptyWithoutABox)
 {
     TempConfigHome home;
     DialogRecorder dialogs;
-    home.write(kFile, "<prefs version=\"1.0\"><value key=\"lanbox.ip.address\"/></prefs>");
+    {
+        // The LanBox address field emptied: the document model keeps no text child.
+        cQFpreferencesManager prefs(kName);
+        prefs.setStringValue(QStringLiteral("lanbox.ip.address"), QString());
+    }
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        {
+            cQFpreferencesManager prefs(kName);
+            EXPECT_TRUE(prefs.hasKey(QStringLiteral("lanbox.ip.address")));
+            EXPECT_EQ(prefs.stringValue(QStringLiteral("lanbox.ip.address")), QString());
+            EXPECT_EQ(prefs.integerValue(QStringLiteral("lanbox.ip.address")), 0);
+            // The first edit, then the field emptied again.
+            prefs.setStringValue(QStringLiteral("lanbox.ip.address"), QStringLiteral("1"));
+            EXPECT_EQ(prefs.stringValue(QStringLiteral("lanbox.ip.address")), QStringLiteral("1"));
+            prefs.setStringValue(QStringLiteral("lanbox.ip.address"), QString());
+        }
+        EXPECT_EQ(home.read(kFile).count("lanbox.ip.address"), 1) << "one element keeps the key";
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST(Preferences, ElementHoldingElementsIsReported)
+{
+    TempConfigHome home;
+    DialogRecorder dialogs;
+    home.write(kFile, "<prefs version=\"1.0\"><value key=\"lanbox.port\"><port>4777</port></value></prefs>");
     {
         cQFpreferencesManager prefs(kName);
-        EXPECT_TRUE(prefs.hasKey(QStringLiteral("lanbox.ip.address")));
-        EXPECT_EQ(prefs.stringValue(QStringLiteral("lanbox.ip.address")), QString());
+        EXPECT_TRUE(prefs.hasKey(QStringLiteral("lanbox.port")));
+        EXPECT_EQ(prefs.integerValue(QStringLiteral("lanbox.port")), 0);
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(dialogs.messages[0], QStringLiteral("Node is not an textNode cQFpreferencesManager/getTextNode."));
-        prefs.setStringValue(QStringLiteral("lanbox.ip.address"), QStringLiteral("127.0.0.2"));
+        prefs.setIntegerValue(QStringLiteral("lanbox.port"), 4778);
         ASSERT_EQ(dialogs.messages.size(), 2) << "the write looks the key up and reports it too";
-        EXPECT_EQ(dialogs.messages[1], dialogs.messages[0]);
-        EXPECT_EQ(prefs.stringValue(QStringLiteral("lanbox.ip.address")), QStringLiteral("127.0.0.2"));
+        EXPECT_EQ(prefs.integerValue(QStringLiteral("lanbox.port")), 4778);
         EXPECT_EQ(dialogs.messages.size(), 2) << "once mended, the element reads without a message";
     }
-    EXPECT_EQ(home.read(kFile).count("lanbox.ip.address"), 1) << "the write lands in the existing element";
+    EXPECT_EQ(home.read(kFile).count("lanbox.port"), 1) << "the write lands in the existing element";
 }
 
 TEST(Preferences, BrokenFilesAreKeptAsideAndDefaultsUsed)

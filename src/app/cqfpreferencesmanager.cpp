@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -40,17 +41,72 @@ QString cQFpreferencesManager::fileNameFor(const QString &name)
     return name + QStringLiteral(".xml");
 }
 
+namespace {
+
+// Whether a number that a double cannot hold is too small rather than too large: the
+// place of its first non-zero digit, counted from the decimal point and moved by its
+// exponent, lies below the ones. The text is one that from_chars has taken as a number.
+bool tooSmallForADouble(const char *first, const char *last)
+{
+    const char *p = first;
+    if (p != last && *p == '-')
+        ++p;
+    // The place of the first non-zero digit: 0 the ones, 1 the tens, -1 the tenths.
+    bool found = false;
+    int64_t place = -1;
+    for (; p != last && *p >= '0' && *p <= '9'; ++p) {
+        if (found || *p != '0') {
+            found = true;
+            ++place;
+        }
+    }
+    if (p != last && *p == '.') {
+        int64_t fraction = 0;
+        for (++p; p != last && *p >= '0' && *p <= '9'; ++p) {
+            ++fraction;
+            if (!found && *p != '0') {
+                found = true;
+                place = -fraction;
+            }
+        }
+    }
+    if (!found)
+        return true; // zero, whatever its exponent
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negative = p != last && *p == '-';
+        if (p != last && (*p == '-' || *p == '+'))
+            ++p;
+        // Held far beyond any double's range, so that adding it cannot overflow.
+        int64_t exponent = 0;
+        for (; p != last && *p >= '0' && *p <= '9'; ++p)
+            exponent = std::min<int64_t>(exponent * 10 + (*p - '0'), 1'000'000'000);
+        place += negative ? -exponent : exponent;
+    }
+    return place < 0;
+}
+
+} // namespace
+
 int64_t cQFpreferencesManager::textToInteger(const QString &text)
 {
     const QByteArray bytes = text.trimmed().toLatin1();
     const char *first = bytes.constData();
     const char *last = first + bytes.size();
-    if (first != last && *first == '+')
+    // A plus sign only before the number itself: "+-3" is no number.
+    if (first != last && *first == '+') {
         ++first;
+        if (first != last && (*first == '-' || *first == '+'))
+            return 0;
+    }
     double number = 0;
     const auto result = std::from_chars(first, last, number, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone when out of range; tell the sign from the text.
+        // from_chars leaves the value alone when out of range: a number too small for a
+        // double truncates to 0, one too large is held at the end of the range its sign
+        // points to.
+        if (tooSmallForADouble(first, result.ptr))
+            return 0;
         return (first != last && *first == '-') ? std::numeric_limits<int64_t>::min()
                                                 : std::numeric_limits<int64_t>::max();
     }

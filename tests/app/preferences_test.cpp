@@ -80,6 +80,10 @@ TEST(Preferences, ReadingValues)
                       "<value key=\"nhuge\">-1e300</value><value key=\"nan\">nan</value>"
                       "<value key=\"words\">many</value><value key=\"comma\">3,7</value>"
                       "<value key=\"min\">-9223372036854775808</value>"
+                      "<value key=\"tiny\">1e-400</value><value key=\"ntiny\">-1e-400</value>"
+                      "<value key=\"small\">0.000000001e-320</value><value key=\"longzero\">0.0e99999</value>"
+                      "<value key=\"plus\">+3.9</value><value key=\"plusminus\">+-3</value>"
+                      "<value key=\"plusplus\">++3</value>"
                       "<group><value key=\"deep\">12</value></group>"
                       "<value key=\"twice\">first</value><value key=\"twice\">second</value>"
                       "</prefs>");
@@ -97,6 +101,14 @@ TEST(Preferences, ReadingValues)
         {"words", 0},
         {"comma", 3},
         {"min", std::numeric_limits<int64_t>::min()},
+        // Too small for a real number is no overflow: it truncates to 0.
+        {"tiny", 0},
+        {"ntiny", 0},
+        {"small", 0},
+        {"longzero", 0},
+        {"plus", 3},
+        {"plusminus", 0},
+        {"plusplus", 0},
         {"deep", 12},
     };
     for (const Case &c : cases)

@@ -267,8 +267,9 @@ void MainWindow::createSidePanelControls()
 
     LanBoxPortEF = makeTextField(GroupBoxLanBox, 608, 521, 60, 22);
     registerControl(QStringLiteral("LanBoxPortEF"), LanBoxPortEF);
-    // Five digit places: only digits are taken, typed or pasted.
-    LanBoxPortEF->setMaxLength(5);
+    // Five digit places: only digits are taken, typed or pasted. A stored port is shown
+    // as it is, also a longer one, so that the field never shows another port than the
+    // one Connect would use (and refuse when it lies outside UDP's range).
     LanBoxPortEF->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), LanBoxPortEF));
 

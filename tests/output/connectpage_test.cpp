@@ -388,6 +388,27 @@ INSTANTIATE_TEST_SUITE_P(Stored, StartAddressSetting,
                          ::testing::Values(StoredStart{nullptr, 0}, StoredStart{"100", 100}, StoredStart{"488", 488},
                                            StoredStart{"489", 0}, StoredStart{"-1", 0}, StoredStart{"100000", 0}));
 
+class ConnectPageWithHandEditedPort : public ConnectPage {
+protected:
+    void writeSettings() override { prefs().setStringValue(QStringLiteral("lanbox.port"), QStringLiteral("123456")); }
+};
+
+TEST_F(ConnectPageWithHandEditedPort, FieldShowsTheStoredPortAsItIsAndConnectRefusesIt)
+{
+    EXPECT_EQ(window->LanBoxPortEF->text(), QStringLiteral("123456"));
+    EXPECT_EQ(prefs().stringValue(QStringLiteral("lanbox.port")), QStringLiteral("123456"));
+    pressLanBox();
+    EXPECT_EQ(window->outputStatus, MainWindow::noOutput);
+    expectLanBoxOff();
+    EXPECT_EQ(messagesStartingWith(QStringLiteral("The LanBox port must be a number from 1 to 65535; 123456 ")), 1);
+
+    // Typed, the field still takes five digits at most.
+    window->LanBoxPortEF->clear();
+    for (const char *key : {"1", "2", "3", "4", "5", "6"})
+        type(window->LanBoxPortEF, key);
+    EXPECT_EQ(window->LanBoxPortEF->text(), QStringLiteral("12345"));
+}
+
 TEST_F(ConnectPage, StartAddressShiftsTheDimmerChannels)
 {
     app->level[1] = 11;

@@ -300,7 +300,7 @@ TEST_F(Blackout, ArtNetSendsAWholeZeroFrameBeforeTheCloseReturns)
     ASSERT_NE(node, nullptr);
     platform::netconfig::setBindAddress(loopback::kOurAddress);
     platform::netconfig::setArtNetPort(node->port());
-    platform::netconfig::setArtNetBroadcastAddress(loopback::kPeerAddress);
+    platform::netconfig::setArtNetBroadcastAddress(loopback::kBroadcastAddress);
     cQFArtNetSocket_monoport *socket = window->ArtNetSocket;
     socket->connect();
     ASSERT_TRUE(socket->IsConnected());

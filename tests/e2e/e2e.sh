@@ -314,8 +314,13 @@ content_height=635
 start_app() {
     mkdir -p "$app_config" "$work/runtime" "$work/home"
     chmod 700 "$work/runtime"
+    # A sanitizer build keeps the sanitizers' settings; nothing else of ours leaks in.
+    local sanitizers=() name
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        [ -n "${!name:-}" ] && sanitizers+=("$name=${!name}")
+    done
     ip netns exec "$ns_app" env -i PATH=/usr/bin:/bin HOME="$work/home" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
-        XDG_CONFIG_HOME="$app_config" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
+        XDG_CONFIG_HOME="$app_config" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 "${sanitizers[@]}" \
         "$program" >>"$work/solbarra.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")

@@ -1,8 +1,12 @@
 #include "console/controls/cdimmer.h"
 #include "controls_test_support.h"
 
+#include "platform/clock.h"
+#include "testenv.h"
+
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -22,7 +26,10 @@ struct Lever {
             EXPECT_EQ(&sender, &lever);
             seen.push_back(sender.value()); // what a listener reads during the event
         });
-        lever.valueHasStoppedChanging.bind([this](cDimmer &, int tenths) { reports.push_back(tenths); });
+        lever.valueHasStoppedChanging.bind([this](cDimmer &, int tenths) {
+            reports.push_back(tenths);
+            reportedAt.push_back(platform::microseconds());
+        });
     }
     void startAt(int level)
     {
@@ -33,7 +40,10 @@ struct Lever {
     cDimmer lever;
     std::vector<int> seen;
     std::vector<int> reports;
+    std::vector<int64_t> reportedAt; // platform clock
 };
+
+constexpr int64_t kStopTimerUs = 200'000;
 
 } // namespace
 
@@ -176,6 +186,19 @@ TEST(cDimmer, ScrollMovesByWholeNotchesAndReportsWhenItStops)
     EXPECT_EQ(l.lever.value(), 0);
     ASSERT_TRUE(spinUntil([&] { return l.reports.size() == 2; }));
     EXPECT_EQ(l.reports.back(), 0);
+}
+
+TEST(cDimmer, StopTimerReports200msAfterTheLastScroll)
+{
+    Lever l;
+    wheel(l.lever, 120 * 10); // level 38: 1 tenth
+    // Without the event loop the first countdown cannot run out meanwhile.
+    QThread::usleep(kStopTimerUs / 2);
+    const int64_t lastScroll = platform::microseconds();
+    wheel(l.lever, 120); // level 41: 2 tenths; the countdown starts again
+    testsupport::runEventLoopPast(lastScroll + kStopTimerUs + kStopTimerSlackUs);
+    ASSERT_EQ(l.reports, std::vector<int>{2});
+    EXPECT_GE(l.reportedAt[0] - lastScroll, kStopTimerUs);
 }
 
 TEST(cDimmer, StopTimerDuringADragReportsThenReleaseOnlyOnFurtherChange)

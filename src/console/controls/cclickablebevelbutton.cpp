@@ -1,7 +1,5 @@
 #include "console/controls/cclickablebevelbutton.h"
 
-#include "platform/canvas.h"
-
 #include <QPainter>
 
 namespace {
@@ -88,27 +86,4 @@ void cClickableBevelButton::leaveEvent(QEvent *event)
 {
     MouseExit.raise(*this);
     QAbstractButton::leaveEvent(event);
-}
-
-void cClickableBevelButton::copyDesignFrom(const cClickableBevelButton &source)
-{
-    setGeometry(source.geometry());
-    setEnabled(!source.testAttribute(Qt::WA_ForceDisabled));
-    setToolTip(source.toolTip());
-    setFont(source.font());
-    setText(source.text());
-    setPicture(source.picture_);
-    setCheckable(source.isCheckable());
-    setChecked(source.isChecked());
-    clicked = source.clicked;
-    MouseEnter = source.MouseEnter;
-    MouseExit = source.MouseExit;
-    setVisible(!platform::isExplicitlyHidden(source));
-}
-
-cClickableBevelButton *cClickableBevelButton::cloneInto(QWidget *parent) const
-{
-    auto *copy = new cClickableBevelButton(parent);
-    copy->copyDesignFrom(*this);
-    return copy;
 }

@@ -26,12 +26,6 @@ public:
     // Unlike QAbstractButton::click(), which toggles; call it through this class.
     virtual void click();
 
-    // Copying a template (control sets): geometry, visibility, enabled state, tooltip,
-    // caption, picture, toggle style, pressed state and the event bindings.
-    // For a subclass: new Member(parent); member->copyDesignFrom(tmpl).
-    void copyDesignFrom(const cClickableBevelButton &source);
-    cClickableBevelButton *cloneInto(QWidget *parent) const; // owned by parent
-
     platform::Event<void(cClickableBevelButton &)> clicked;
     platform::Event<void(cClickableBevelButton &)> MouseEnter;
     platform::Event<void(cClickableBevelButton &)> MouseExit;

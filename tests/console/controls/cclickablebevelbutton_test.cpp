@@ -69,33 +69,6 @@ TEST(cClickableBevelButton, SettingValueFromCodeRaisesNothing)
     EXPECT_EQ(s.clicks(), 0);
 }
 
-TEST(cClickableBevelButton, CopiesShareTheTemplatesDesignAndBindings)
-{
-    QWidget window;
-    cClickableBevelButton tmpl(&window);
-    tmpl.setGeometry(-78, 155, 25, 25);
-    QPixmap face(21, 21);
-    face.fill(Qt::yellow);
-    tmpl.setPicture(face);
-    tmpl.setValue(true); // the dim template starts pressed
-    std::vector<cClickableBevelButton *> clicked, entered;
-    tmpl.clicked.bind([&](cClickableBevelButton &b) { clicked.push_back(&b); });
-    tmpl.MouseEnter.bind([&](cClickableBevelButton &b) { entered.push_back(&b); });
-
-    cClickableBevelButton *copy = tmpl.cloneInto(&window);
-    EXPECT_EQ(copy->geometry(), tmpl.geometry());
-    EXPECT_TRUE(copy->Value());
-    EXPECT_TRUE(copy->isCheckable());
-    EXPECT_EQ(copy->picture().cacheKey(), face.cacheKey()); // shared, not reloaded
-    copy->click();
-    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
-    QApplication::sendEvent(copy, &enter);
-    EXPECT_EQ(clicked, std::vector<cClickableBevelButton *>{copy});
-    EXPECT_EQ(entered, std::vector<cClickableBevelButton *>{copy});
-    QImage image(25, 25, QImage::Format_ARGB32);
-    copy->render(&image);
-    EXPECT_EQ(image.pixelColor(12, 12), QColor(Qt::yellow));
-}
 
 TEST(cClickableBevelButton, NeverTakesFocus)
 {

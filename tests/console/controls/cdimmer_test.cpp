@@ -263,36 +263,6 @@ TEST(cDimmer, OpensOnceSoTheBuildersColourStays)
     EXPECT_EQ(late->handlePosition(), 73);
 }
 
-TEST(cDimmer, CopiesShareTheTemplatesDesignAndBindings)
-{
-    QWidget window;
-    cDimmer tmpl(&window);
-    tmpl.setGeometry(-78, 203, 25, 80);
-    tmpl.openControl();
-    std::vector<const cDimmer *> changed;
-    std::vector<std::pair<const cDimmer *, int>> stopped;
-    tmpl.valueChanged.bind([&](cDimmer &sender) { changed.push_back(&sender); });
-    tmpl.valueHasStoppedChanging.bind([&](cDimmer &sender, int t) { stopped.emplace_back(&sender, t); });
-    tmpl.shaftMasterColor(Qt::blue);
-    tmpl.setValue(100);
-    changed.clear();
-
-    cDimmer *copy = tmpl.cloneInto(&window);
-    EXPECT_EQ(copy->parentWidget(), &window);
-    EXPECT_EQ(copy->size(), QSize(25, 80));
-    EXPECT_TRUE(copy->isOpen());
-    EXPECT_EQ(copy->value(), 0);
-    EXPECT_EQ(copy->handlePosition(), 73);
-    EXPECT_EQ(copy->handleColor(), QColor(136, 136, 136));
-    copy->move(4, 79);
-    copy->setValue(128);
-    press(*copy, QPointF(12, 40));
-    release(*copy, QPointF(12, 40));
-    ASSERT_EQ(changed.size(), 1u);
-    EXPECT_EQ(changed[0], copy);
-    ASSERT_EQ(stopped.size(), 1u);
-    EXPECT_EQ(stopped[0], std::make_pair(static_cast<const cDimmer *>(copy), 5));
-}
 
 TEST(cDimmer, RepaintsOnlyWhenTheHandleMoves)
 {

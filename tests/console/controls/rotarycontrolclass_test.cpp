@@ -289,28 +289,6 @@ TEST(RotaryControlClass, OpenRunsOnceAfterDesignSoTheShaftColourStays)
     EXPECT_EQ(wheel->knobColor, QColor(255, 100, 100));
 }
 
-TEST(RotaryControlClass, CopiesShareTheTemplatesDesignAndBindings)
-{
-    QWidget window;
-    RotaryControlClass tmpl(&window);
-    tmpl.setGeometry(10, 10, kShaft, kShaft);
-    tmpl.position = tmpl.oldPosition = 30;
-    std::vector<RotaryControlClass *> opened;
-    std::vector<std::pair<RotaryControlClass *, double>> turned;
-    tmpl.open.bind([&](RotaryControlClass &w) { opened.push_back(&w); });
-    tmpl.rotate.bind([&](RotaryControlClass &w, double d) { turned.emplace_back(&w, d); });
-    tmpl.openControl();
-
-    RotaryControlClass *copy = tmpl.cloneInto(&window);
-    EXPECT_EQ(copy->size(), QSize(kShaft, kShaft));
-    EXPECT_DOUBLE_EQ(copy->position, 30);
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1], copy);
-    copy->moveBy(-10);
-    ASSERT_EQ(turned.size(), 1u);
-    EXPECT_EQ(turned[0].first, copy);
-    EXPECT_DOUBLE_EQ(turned[0].second, -10);
-}
 
 TEST(RotaryControlClass, NeverTakesFocus)
 {

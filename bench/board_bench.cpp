@@ -50,20 +50,16 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
 
-    QUdpSocket node;
-    const int port = bench::bindNode(node);
-    if (!port) {
+    QUdpSocket node, polls;
+    if (!bench::bindNode(node, polls)) {
         std::printf("Board cost: no free loopback port\n");
         return 0;
     }
-    // The node answers polls, as a real one does; everything else it drops.
+    // The node answers polls, as a real one does; the frames it drops.
+    bench::answerPolls(polls, node, bench::nodeReply());
     QObject::connect(&node, &QUdpSocket::readyRead, [&] {
-        while (node.hasPendingDatagrams()) {
-            const QNetworkDatagram d = node.receiveDatagram();
-            const QByteArray b = d.data();
-            if (b.size() >= 10 && uint8_t(b[8]) == 0x00 && uint8_t(b[9]) == 0x20)
-                node.writeDatagram(bench::nodeReply(), d.senderAddress(), port);
-        }
+        while (node.hasPendingDatagrams())
+            node.receiveDatagram();
     });
 
     App app;

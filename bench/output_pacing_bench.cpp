@@ -37,9 +37,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
 
-    QUdpSocket node;
-    const int port = bench::bindNode(node);
-    if (!port) {
+    QUdpSocket node, polls;
+    if (!bench::bindNode(node, polls)) {
         std::printf("Art-Net output pacing: no free loopback port\n");
         return 0;
     }
@@ -53,16 +52,13 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    bench::answerPolls(polls, node, bench::nodeReply());
     std::vector<int64_t> changeAt{0}; // change n (from 1) made at changeAt[n]
     std::vector<Frame> frames;
     QObject::connect(&node, &QUdpSocket::readyRead, [&] {
         while (node.hasPendingDatagrams()) {
             const QNetworkDatagram dg = node.receiveDatagram();
             const QByteArray d = dg.data();
-            if (d.size() >= 10 && uint8_t(d[8]) == 0x00 && uint8_t(d[9]) == 0x20) { // ArtPoll: answer as a node does
-                node.writeDatagram(bench::nodeReply(), dg.senderAddress(), port);
-                continue;
-            }
             if (d.size() != 530 || uint8_t(d[8]) != 0x00 || uint8_t(d[9]) != 0x50)
                 continue;
             const auto *c = reinterpret_cast<const uint8_t *>(d.constData() + 18);

@@ -2,12 +2,12 @@
 
 #include "app/app.h"
 #include "app/filetypes.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/files.h"
 
 #include <QDir>
-#include <QLocale>
 
 namespace {
 const QString kProposedName = QStringLiteral("Solbarra Log File");
@@ -15,10 +15,9 @@ const QString kProposedName = QStringLiteral("Solbarra Log File");
 
 QString logFileHeader(const QDateTime &when)
 {
-    const QLocale locale = QLocale::system();
-    return QStringLiteral("Solbarra log file. Created ") + locale.toString(when.date(), QLocale::LongFormat) +
-           QStringLiteral(", at ") + locale.toString(when.time(), QLocale::LongFormat) + QStringLiteral("\n\n\n") +
-           QStringLiteral("***************") + QStringLiteral("\n\n");
+    return QStringLiteral("Solbarra log file. Created ") + platform::longDate(when) + QStringLiteral(", at ") +
+           platform::longTime(when) + QStringLiteral("\n\n\n") + QStringLiteral("***************") +
+           QStringLiteral("\n\n");
 }
 
 bool App::SaveLogFile(const QString &text)
@@ -28,7 +27,7 @@ bool App::SaveLogFile(const QString &text)
     if (logFile.isEmpty())
         return false;
 
-    const QByteArray bytes = (logFileHeader(QDateTime::currentDateTime()) + text).toUtf8();
+    const QByteArray bytes = (logFileHeader(platform::currentDateTime()) + text).toUtf8();
     // Written through a temporary file and renamed into place: a failed write leaves an
     // earlier log file whole.
     if (!platform::writeFileAtomically(logFile, bytes)) {

@@ -5,5 +5,5 @@
 #include <QString>
 
 // "Solbarra log file. Created <long date>, at <long time>", three line ends, fifteen
-// asterisks, two line ends; date and time in the user's long formats.
+// asterisks, two line ends; date and time in the user's long formats (platform/clock.h).
 QString logFileHeader(const QDateTime &when);

@@ -87,14 +87,8 @@ void LogWindow::destroyInstance()
 
 void LogWindow::closeIfOpen()
 {
-    if (!theWindow)
-        return;
-    LogWindow *w = theWindow;
-    w->closeWindow(true);
-    // Released now: no event loop may run again to do it later.
-    if (theWindow == w)
-        theWindow = nullptr;
-    delete w;
+    if (theWindow)
+        theWindow->closeWindow(true);
 }
 
 LogWindow::LogWindow() : platform::Window(kDesignWidth, kDesignHeight) {}

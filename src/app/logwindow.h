@@ -26,8 +26,8 @@ class LogWindow : public platform::Window {
 public:
     static LogWindow &instance();
     static bool exists();
-    // Closes the open window through its close event (its place stored) and releases it
-    // at once; for the quit, before the settings are written.
+    // Closes the open window through its close event (its place stored), at the quit,
+    // before the settings are written. Released later, as every closed window is.
     static void closeIfOpen();
     // Releases the window without its close event (tests).
     static void destroyInstance();

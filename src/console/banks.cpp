@@ -34,16 +34,15 @@ void MainWindow::buildDimmerBank(int64_t first, int64_t last, const QColor &colo
     const int x0 = static_cast<int>(left);
     const int y = static_cast<int>(top);
     for (int64_t i = first; i <= last; ++i) {
-        const size_t slot = static_cast<size_t>(i);
+        // Dimmer i's controls are member i of their sets, stored in slot i.
+        const int slot = static_cast<int>(i);
         const int x = x0 + kColumnPitch * static_cast<int>(i - first);
 
-        platform::Shape *t = pControlSets->tabType.makeMember();
-        tab[slot] = t;
+        platform::Shape *t = pControlSets->tabType.makeMemberInto(tab, slot);
         platform::placeInWindow(t, x, y + kTabTop);
         t->setFillColor(colour);
 
-        QLabel *number = pControlSets->labelType.makeMember();
-        dimmerLabel[slot] = number;
+        QLabel *number = pControlSets->labelType.makeMemberInto(dimmerLabel, slot);
         // Exactly black tabs (the aux banks) carry white numbers.
         if (colour == QColor(0, 0, 0))
             setLabelTextColor(*number, QColor(255, 255, 255));
@@ -51,25 +50,20 @@ void MainWindow::buildDimmerBank(int64_t first, int64_t last, const QColor &colo
         number->setText(QString::number(i));
         platform::reparentKeepingPlace(number, t);
 
-        cClickableBevelButton *onButton = pControlSets->onSwitchType.makeMember();
-        onSwitch[slot] = onButton;
+        cClickableBevelButton *onButton = pControlSets->onSwitchType.makeMemberInto(onSwitch, slot);
         platform::placeInWindow(onButton, x, y);
 
-        cClickableBevelButton *offButton = pControlSets->offSwitchType.makeMember();
-        offSwitch[slot] = offButton;
+        cClickableBevelButton *offButton = pControlSets->offSwitchType.makeMemberInto(offSwitch, slot);
         platform::placeInWindow(offButton, x, y + kOffSwitchTop);
 
-        cClickableBevelButton *dimButton = pControlSets->dimSwitchType.makeMember();
-        dimSwitch[slot] = dimButton;
+        cClickableBevelButton *dimButton = pControlSets->dimSwitchType.makeMemberInto(dimSwitch, slot);
         platform::placeInWindow(dimButton, x, y + kDimSwitchTop);
 
-        cDimmer *lever = pControlSets->sliderType.makeMember();
-        slider[slot] = lever;
+        cDimmer *lever = pControlSets->sliderType.makeMemberInto(slider, slot);
         platform::placeInWindow(lever, x, y + kLeverTop);
         lever->shaftMasterColor(colour);
 
-        QCheckBox *box = pControlSets->lockType.makeMember();
-        lock[slot] = box;
+        QCheckBox *box = pControlSets->lockType.makeMemberInto(lock, slot);
         platform::placeInWindow(box, x + kLockInset, y + kLockTop);
     }
 }

@@ -112,10 +112,8 @@ void MainWindow::Event_Open()
     if (pControlSets) {
         for (int i = board::kFirstShaftContactor; i <= board::kMasterContactor; ++i) {
             const ContactorPlace &at = kContactors[i - board::kFirstShaftContactor];
-            cClickableBevelButton *onButton = pControlSets->onSwitchType.makeMember();
-            onSwitch[static_cast<size_t>(i)] = onButton;
-            cClickableBevelButton *offButton = pControlSets->offSwitchType.makeMember();
-            offSwitch[static_cast<size_t>(i)] = offButton;
+            cClickableBevelButton *onButton = pControlSets->onSwitchType.makeMemberInto(onSwitch, i);
+            cClickableBevelButton *offButton = pControlSets->offSwitchType.makeMemberInto(offSwitch, i);
             onButton->setValue(true);
             platform::placeInWindow(onButton, at.left, at.onTop);
             platform::placeInWindow(offButton, at.left, at.offTop);
@@ -127,22 +125,19 @@ void MainWindow::Event_Open()
         const int panelLeft = windowTabPanel ? platform::windowPosition(windowTabPanel).x() : 0;
         for (int row = 0; row < kLampRows; ++row) {
             for (int column = 0; column < kLampColumns; ++column) {
-                const size_t n = static_cast<size_t>(kLampColumns * row + column + 1);
-                platform::Shape *rim = pControlSets->borderType.makeMember();
-                border[n] = rim;
+                const int n = kLampColumns * row + column + 1;
+                platform::Shape *rim = pControlSets->borderType.makeMemberInto(border, n);
                 rim->setBorderColor(kRimGrey);
                 platform::placeInWindow(rim, panelLeft + kRimLeft + kLampPitchX * column, kRimTop + kLampPitchY * row);
                 rim->setVisible(true);
                 platform::reparentKeepingPlace(rim, RoundRectangleStageBackground);
 
-                platform::Shape *bulb = pControlSets->lampType.makeMember();
-                lamp[n] = bulb;
+                platform::Shape *bulb = pControlSets->lampType.makeMemberInto(lamp, n);
                 platform::placeInWindow(bulb, panelLeft + kLampLeft + kLampPitchX * column, kLampTop + kLampPitchY * row);
                 bulb->setVisible(true);
                 platform::reparentKeepingPlace(bulb, rim);
 
-                QLabel *number = pControlSets->lampLabelType.makeMember();
-                lampLabel[n] = number;
+                QLabel *number = pControlSets->lampLabelType.makeMemberInto(lampLabel, n);
                 number->setText(QString::number(n));
                 platform::placeInWindow(number, panelLeft + kRimLeft + kLampPitchX * column,
                                         kNumberTop + kLampPitchY * row);

@@ -183,10 +183,6 @@ bool HelpWindow::_windowsZoom_Action()
 
 void closeHelpWindows()
 {
-    // Each closes through its close event, which stores its place and forgets the
-    // instance. The window itself is released later, by the event loop or by its
-    // clean-up when the run ends: the quit may come from that window's own menu bar,
-    // which must outlive the command it is running.
     if (AboutWindow::exists())
         AboutWindow::instance().closeWindow(true);
     if (ManualWindow::exists())

@@ -67,6 +67,7 @@ private:
     bool open_ = false;
 };
 
-// Closes the about and manual windows that are open, so that their places are in the
-// settings store before the application releases it.
+// Closes the about and manual windows that are open through their close events (their
+// places stored), at the quit, before the settings are written. Released later, as every
+// closed window is.
 void closeHelpWindows();

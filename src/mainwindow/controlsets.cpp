@@ -69,9 +69,9 @@ ControlSet<cClickableBevelButton>::Recipe switchRecipe(MainWindow &w, QPixmap (*
             b.setPicture(picture());
             place(b, at, kSwitchSize);
             // No caption; a toggle: each press flips the pressed state. Never the focus.
-            b.setText(QString());
+            b.setCaption(QString());
             b.setFont(platform::designFont(QStringLiteral("Geneva"), 9));
-            b.setCheckable(true);
+            b.setToggle(true);
             b.setFocusPolicy(Qt::NoFocus);
             b.setToolTip(QString());
             b.setValue(pressed);

@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
+#include <array>
+#include <cstddef>
 #include <functional>
 
 class MainWindow;
@@ -67,15 +70,19 @@ public:
         return control;
     }
 
-    // A copy of the template, numbered with the set's next index. The template must exist.
-    Kind *makeMember()
+    // A copy of the template, stored in the array slot equal to the index the set gave it.
+    // The builders make members in index order and pass the index that order implies: a
+    // copy numbered otherwise would make the shared handlers act on another dimmer than
+    // the one on the screen, so a mismatch stops the program instead.
+    template <size_t N>
+    Kind *makeMemberInto(std::array<Kind *, N> &array, int expectedIndex)
     {
-        Kind *control = recipe_.construct();
-        recipe_.design(*control);
-        recipe_.bind(*control);
-        enrol(*control, lastIndex_ + 1);
-        if (recipe_.complete)
-            recipe_.complete(*control);
+        Kind *control = makeMember();
+        const int index = lastIndex_;
+        if (index != expectedIndex || index >= static_cast<int>(N))
+            qFatal("Control set %s numbered a copy %d where its builder expected %d (array of %d slots)",
+                   qPrintable(name_), index, expectedIndex, static_cast<int>(N));
+        array[static_cast<size_t>(index)] = control;
         return control;
     }
 
@@ -88,6 +95,18 @@ public:
     }
 
 private:
+    // A copy of the template, numbered with the set's next index. The template must exist.
+    Kind *makeMember()
+    {
+        Kind *control = recipe_.construct();
+        recipe_.design(*control);
+        recipe_.bind(*control);
+        enrol(*control, lastIndex_ + 1);
+        if (recipe_.complete)
+            recipe_.complete(*control);
+        return control;
+    }
+
     void enrol(Kind &control, int index)
     {
         setControlIndex(control, index);

@@ -84,8 +84,11 @@ void MainWindow::Event_Close()
         ArtNetSocket->flushPendingFrame();
     }
 
-    // The secondary windows store their places when they close; they must do so
-    // before the settings are written at the end of the run.
+    // The secondary windows store their places when they close, which must happen before
+    // the settings are written at the end of the run. They are not deleted here: like
+    // every closed window they go by deferred deletion, which the end of main carries out
+    // once the event loop has stopped, because the quit may come from one of their own
+    // menu bars, which must outlive the command it is running.
     LogWindow::closeIfOpen();
     closeHelpWindows();
 

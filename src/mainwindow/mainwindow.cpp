@@ -53,6 +53,9 @@ void MainWindow::CreateControls()
     createConsoleControls();
     createSidePanelControls();
     bindConsoleHandlers();
+    // The Connect page's controls are filled from the settings before their change
+    // handlers are bound, so filling them neither writes the settings back nor sends a frame.
+    openConnectControls();
     bindConnectHandlers();
     bindLogHandlers();
     bindHelpHandlers();

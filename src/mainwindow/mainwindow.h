@@ -173,6 +173,7 @@ public:
     // Each subsystem binds the events of the controls it handles, right after the
     // controls exist (called by CreateControls in this order).
     void bindConsoleHandlers();    // src/console
+    void openConnectControls();    // src/output: runs the Connect page's Open handlers
     void bindConnectHandlers();    // src/output
     void bindLogHandlers();        // src/app
     void bindHelpHandlers();       // src/help

@@ -57,17 +57,18 @@ bool isDigitKey(const QString &key)
 
 } // namespace
 
-void MainWindow::bindConnectHandlers()
+void MainWindow::openConnectControls()
 {
-    // Open handlers first, then the change bindings, so that filling the controls from
-    // the settings neither writes the settings back nor sends a frame.
     BevelButtonConnectLanBox_Open();
     LanBoxPortEF_Open();
     LanBoxIPaddressEF_Open();
     BevelButtonConnectArtNet_Open();
     DMXdestinationsLB_Open();
     PopupMenuArtNetStartAddress_Open();
+}
 
+void MainWindow::bindConnectHandlers()
+{
     QObject::connect(LanBoxPortEF, &QLineEdit::textChanged, this, [this] { LanBoxPortEF_TextChange(); });
     platform::onKeyDown(LanBoxPortEF, [this](const QString &key) { return LanBoxPortEF_KeyDown(key); });
     QObject::connect(LanBoxIPaddressEF, &QLineEdit::textChanged, this, [this] { LanBoxIPaddressEF_TextChange(); });

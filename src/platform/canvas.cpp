@@ -35,11 +35,6 @@ int pixelFromReal(double v)
     return static_cast<int>(v); // truncates toward zero
 }
 
-bool isExplicitlyHidden(const QWidget &w)
-{
-    return w.isHidden() && w.testAttribute(Qt::WA_WState_ExplicitShowHide);
-}
-
 // ---- Graphics
 
 Graphics::Graphics(QPainter &painter) : painter_(painter)
@@ -158,16 +153,6 @@ void Canvas::setBackdrop(const QPixmap &picture)
 {
     backdrop_ = picture;
     update();
-}
-
-void Canvas::copyCanvasDesignFrom(const Canvas &source)
-{
-    setGeometry(source.geometry());
-    setEnabled(!source.testAttribute(Qt::WA_ForceDisabled));
-    setToolTip(source.toolTip());
-    backdrop_ = source.backdrop_;
-    MouseEnter = source.MouseEnter;
-    MouseExit = source.MouseExit;
 }
 
 void Canvas::paintEvent(QPaintEvent *)

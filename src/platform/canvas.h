@@ -27,10 +27,6 @@ QColor windowBackgroundColor();
 constexpr int kMaxPixel = 1'000'000;
 int pixelFromReal(double v);
 
-// True when the widget was hidden on purpose (not merely not shown yet). A copy made from
-// a template takes the template's visibility this way, whether or not the window is up.
-bool isExplicitlyHidden(const QWidget &w);
-
 // A rectangle drawn with its own border and fill, placed by its centre.
 struct RectShape {
     int width = 0;
@@ -122,11 +118,6 @@ protected:
     virtual void Event_MouseUp(int, int) {}
     // Answers whether the canvas consumed the scroll; an unconsumed one goes to the parent.
     virtual bool Event_MouseWheel(int, int, int, int) { return false; }
-
-    // Copies what a template carries to a fresh copy: geometry, enabled state, tooltip,
-    // backdrop and the MouseEnter/MouseExit bindings. Subclasses add their own and copy the
-    // visibility last, because showing a copy in a visible window opens it at once.
-    void copyCanvasDesignFrom(const Canvas &source);
 
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1,7 +1,5 @@
 #pragma once
 // An event of one of the system's own classes: one bound handler, raised by the owner.
-// Copying an event copies its binding, which is how a control set's members share the
-// template's handlers.
 
 #include <functional>
 #include <utility>

@@ -38,7 +38,10 @@ bool writeFileAtomically(const QString &path, const QByteArray &data)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(data) != data.size()) {
+    // The write only fills QSaveFile's buffer. commit() flushes it but does not look at
+    // the flush's result, so a write that fails partway (a full disk, a size limit) would
+    // be renamed into place cut short: flush first and give up on failure.
+    if (file.write(data) != data.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

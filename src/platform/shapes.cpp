@@ -45,22 +45,6 @@ void Shape::setCornerSize(int width, int height)
     update();
 }
 
-Shape *Shape::cloneInto(QWidget *parent) const
-{
-    auto *copy = new Shape(kind_, parent);
-    copy->fill_ = fill_;
-    copy->border_ = border_;
-    copy->borderWidth_ = borderWidth_;
-    copy->hasFill_ = hasFill_;
-    copy->cornerWidth_ = cornerWidth_;
-    copy->cornerHeight_ = cornerHeight_;
-    copy->setGeometry(geometry());
-    copy->setVisible(!isHidden());
-    copy->MouseEnter = MouseEnter;
-    copy->MouseExit = MouseExit;
-    return copy;
-}
-
 void Shape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

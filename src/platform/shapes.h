@@ -31,9 +31,6 @@ public:
     // Lines: drawn from the top left to the bottom right of the control, or horizontally
     // or vertically when the control is that thin.
 
-    // A copy with the same design values and event bindings, on the given parent.
-    Shape *cloneInto(QWidget *parent) const;
-
     Event<void()> MouseEnter;
     Event<void()> MouseExit;
 

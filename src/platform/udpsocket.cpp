@@ -122,6 +122,7 @@ void UDPSocket::Connect()
 {
     if (socket_->state() != QAbstractSocket::UnconnectedState)
         socket_->close();
+    batch_.clear();
     if (port_ < 0 || port_ > 65535) {
         reportError(socketerror::kInvalidPort, QStringLiteral("Invalid port number %1").arg(port_));
         return;
@@ -155,6 +156,7 @@ void UDPSocket::Connect()
 void UDPSocket::Close()
 {
     socket_->close();
+    batch_.clear();
 }
 
 QString UDPSocket::LocalAddress(const QString &destination) const
@@ -200,34 +202,58 @@ bool UDPSocket::Write(const QString &address, int port, const QByteArray &data)
 
 bool UDPSocket::PacketsAvailable() const
 {
-    return IsConnected() && socket_->hasPendingDatagrams();
+    if (!batch_.isEmpty())
+        return true;
+    return !deliveringData_ && IsConnected() && socket_->hasPendingDatagrams();
 }
 
 Datagram UDPSocket::Read()
 {
-    while (PacketsAvailable()) {
-        const QNetworkDatagram d = socket_->receiveDatagram();
-        ++readCount_;
-        if (!d.isValid())
-            continue;
-        if (!sendToSelf_ && isOwnDatagram(d.senderAddress(), d.senderPort()))
-            continue;
-        QHostAddress from = d.senderAddress();
-        bool mapped = false;
-        const quint32 v4 = from.toIPv4Address(&mapped);
-        if (mapped)
-            from = QHostAddress(v4);
-        return Datagram{d.data(), from, d.senderPort()};
-    }
-    return {};
+    if (batch_.isEmpty() && !deliveringData_)
+        fetchBatch();
+    if (batch_.isEmpty())
+        return {};
+    ++readCount_;
+    return batch_.takeFirst();
 }
 
 void UDPSocket::Purge()
 {
-    while (PacketsAvailable()) {
-        socket_->receiveDatagram();
-        ++readCount_;
+    batch_.clear();
+    while (IsConnected() && socket_->hasPendingDatagrams()) {
+        fetchBatch();
+        batch_.clear();
     }
+}
+
+// Tops the batch up from the system's queue. Qt's QUdpSocket raises readyRead once and
+// then, until the next read call, keeps its read notifications off; a notification that
+// finds the queue already emptied (the GLib dispatcher hands out notifications polled
+// before an earlier handler read on) would leave them off for good. So every top-up makes
+// at least one read call, even when nothing seems queued: a call that finds nothing
+// still switches Qt's notifications back on.
+void UDPSocket::fetchBatch()
+{
+    if (!IsConnected() || batch_.size() >= kBatchSize)
+        return;
+    if (readBuffer_.isEmpty())
+        readBuffer_.resize(65536); // larger than any IPv4 UDP payload
+    fetching_ = true;
+    while (batch_.size() < kBatchSize) {
+        QHostAddress from;
+        quint16 port = 0;
+        const qint64 n = socket_->readDatagram(readBuffer_.data(), readBuffer_.size(), &from, &port);
+        if (n < 0)
+            break; // the queue is empty, or an error of an earlier send surfaced
+        if (!sendToSelf_ && isOwnDatagram(from, port))
+            continue;
+        bool mapped = false;
+        const quint32 v4 = from.toIPv4Address(&mapped);
+        if (mapped)
+            from = QHostAddress(v4);
+        batch_.append(Datagram{QByteArray(readBuffer_.constData(), n), from, port});
+    }
+    fetching_ = false;
 }
 
 bool UDPSocket::isOwnDatagram(const QHostAddress &from, int port) const
@@ -248,6 +274,12 @@ void UDPSocket::reportError(int code, const QString &message)
 
 void UDPSocket::onQtError(QAbstractSocket::SocketError error)
 {
+    // While topping up the batch: "nothing queued" ends the read, and the port-unreachable
+    // answer to an earlier send (it surfaces on the next read on Linux) is no fault of
+    // the receiving side.
+    if (fetching_
+        && (error == QAbstractSocket::TemporaryError || error == QAbstractSocket::ConnectionRefusedError))
+        return;
     qtErrorSeen_ = true;
     reportError(socketerror::fromQt(error), socket_->errorString());
 }
@@ -265,13 +297,17 @@ void UDPSocket::deliverDataAvailable()
 {
     if (deliveringData_)
         return; // the running handler reads on, or the re-delivery below catches up
-    if (!PacketsAvailable())
-        return; // a notification and a re-delivery can overlap
+    fetchBatch();
+    if (batch_.isEmpty())
+        return;
     deliveringData_ = true;
     const quint64 before = readCount_;
     Event_DataAvailable();
     deliveringData_ = false;
-    if (readCount_ != before && PacketsAvailable() && !redeliveryQueued_) {
+    // Datagrams still waiting are offered again from the event loop, whether or not more
+    // arrive, as long as the handler takes some each time.
+    if (readCount_ != before && !redeliveryQueued_ && IsConnected()
+        && (!batch_.isEmpty() || socket_->hasPendingDatagrams())) {
         redeliveryQueued_ = true;
         QMetaObject::invokeMethod(
             &context_,

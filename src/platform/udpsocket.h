@@ -85,7 +85,8 @@ public:
     // Sends one datagram to a dotted IPv4 address (broadcast allowed) and port. Answers
     // true when it left; false when not connected (silently) or on an error (reported).
     bool Write(const QString &address, int port, const QByteArray &data);
-    // True while datagrams are queued for reading.
+    // True while datagrams are queued for reading. Inside a data-available handler: while
+    // the batch that event delivered still holds datagrams.
     bool PacketsAvailable() const;
     // The next queued datagram with its sender. The socket's own datagrams are skipped
     // unless SendToSelf is set; when nothing else is queued the answer has a null address.
@@ -93,12 +94,17 @@ public:
     // Drops every queued datagram.
     void Purge();
 
+    // The most datagrams one data-available event hands over: under a flood the event
+    // loop gets its turn between batches.
+    static constexpr int kBatchSize = 64;
+
     Event<void()> DataAvailable;
     Event<void(int code, const QString &message)> Error;
 
 protected:
-    // Run from the event loop when datagrams are queued. While datagrams remain after a
-    // run that read at least one, it is run again from the event loop.
+    // Run from the event loop when datagrams are queued, with at most kBatchSize of them.
+    // While datagrams remain after a run that read at least one, it is run again from the
+    // event loop, so a handler may leave early and still see every datagram, in order.
     virtual void Event_DataAvailable() { DataAvailable.raise(); }
     // Run from the event loop for every error reported.
     virtual void Event_Error(int code, const QString &message) { Error.raise(code, message); }
@@ -110,6 +116,7 @@ protected:
 
 private:
     void deliverDataAvailable();
+    void fetchBatch();
     void deliverError(int code, const QString &message);
     void onQtError(QAbstractSocket::SocketError error);
     bool isOwnDatagram(const QHostAddress &from, int port) const;
@@ -125,6 +132,9 @@ private:
     bool deliveringData_ = false;
     bool redeliveryQueued_ = false;
     bool inErrorHandler_ = false;
+    bool fetching_ = false;
+    QList<Datagram> batch_;   // read from the system, not yet handed to the reader
+    QByteArray readBuffer_;   // room for the largest datagram
     quint64 readCount_ = 0;
     QList<QHostAddress> ownAddresses_;
 };

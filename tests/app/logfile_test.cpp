@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/logfile.h"
+#include "platform/clock.h"
 #include "platform/filedialog.h"
 #include "testenv.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -33,15 +35,10 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// The header as the user sees it, built here from its parts.
-QByteArray expectedHeader(const QDateTime &when)
-{
-    const QLocale locale = QLocale::system();
-    return ("Solbarra log file. Created " + locale.toString(when.date(), QLocale::LongFormat) + ", at " +
-            locale.toString(when.time(), QLocale::LongFormat))
-               .toUtf8() +
-           "\n\n\n***************\n\n";
-}
+// The clock stands still during these tests, in a known locale and zone.
+const QDateTime kSaveTime(QDate(2024, 3, 7), QTime(14, 5, 9), QTimeZone::utc());
+const QLocale kBritish(QLocale::English, QLocale::UnitedKingdom);
+const QByteArray kHeader = "Solbarra log file. Created Thursday, 7 March 2024, at 14:05:09 UTC\n\n\n***************\n\n";
 
 class LogFileTest : public ::testing::Test {
 protected:
@@ -51,6 +48,7 @@ protected:
         dialogs = std::make_unique<testsupport::DialogRecorder>();
         app = std::make_unique<App>();
         app->open();
+        platform::setWallClockForTesting(platform::FixedWallClock{kSaveTime, kBritish});
         platform::setSaveFileResponder([this](const QString &filter, const QString &proposed) {
             ++asked;
             lastFilter = filter;
@@ -62,21 +60,17 @@ protected:
     void TearDown() override
     {
         platform::setSaveFileResponder(nullptr);
+        platform::setWallClockForTesting(std::nullopt);
         app.reset();
         dialogs.reset();
         home.reset();
     }
 
     // Saves and checks the file is header + text, byte for byte.
-    void saveAndExpect(const QString &text, const QByteArray &textBytes)
+    void saveAndExpect(const QString &text, const QByteArray &textBytes, const QByteArray &header = kHeader)
     {
-        const QDateTime before = QDateTime::currentDateTime();
         ASSERT_TRUE(app->SaveLogFile(text));
-        const QDateTime after = QDateTime::currentDateTime();
-        const QByteArray bytes = readFile(app->logFile);
-        // The clock may pass a second boundary while saving.
-        EXPECT_TRUE(bytes == expectedHeader(before) + textBytes || bytes == expectedHeader(after) + textBytes)
-            << bytes.toStdString();
+        EXPECT_EQ(readFile(app->logFile), header + textBytes);
     }
 
     QTemporaryDir folder;
@@ -130,12 +124,37 @@ TEST_F(LogFileTest, FileIsHeaderThenTheTextUnchanged)
     }
 }
 
+TEST_F(LogFileTest, HeaderIsTheMomentOfTheSaveInTheUsersLongFormats)
+{
+    const struct {
+        const char *what;
+        QDateTime when;
+        QLocale locale;
+        QByteArray header;
+    } cases[] = {
+        {"British, UTC", kSaveTime, kBritish, kHeader},
+        {"German, an hour east of UTC", QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58), QTimeZone(3600)),
+         QLocale(QLocale::German, QLocale::Germany),
+         "Solbarra log file. Created Dienstag, 31. Dezember 2024, at 23:59:58 UTC+01\n\n\n***************\n\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::setWallClockForTesting(platform::FixedWallClock{c.when, c.locale});
+        app->logFile.clear();
+        chosen = folder.filePath(QString::fromLatin1(c.what) + QStringLiteral(".txt"));
+        saveAndExpect(QStringLiteral("line\n"), "line\n", c.header);
+    }
+}
+
 TEST_F(LogFileTest, FirstSaveAsksLaterSavesReplaceTheSameFile)
 {
     chosen = folder.filePath(QStringLiteral("log.txt"));
     saveAndExpect(QStringLiteral("a much longer first log text\nwith two lines\n"),
                   "a much longer first log text\nwith two lines\n");
-    saveAndExpect(QStringLiteral("short\n"), "short\n");
+    // The next save carries its own time.
+    platform::setWallClockForTesting(platform::FixedWallClock{kSaveTime.addSecs(61), kBritish});
+    saveAndExpect(QStringLiteral("short\n"), "short\n",
+                  "Solbarra log file. Created Thursday, 7 March 2024, at 14:06:10 UTC\n\n\n***************\n\n");
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(dialogs->messages.isEmpty());
 }

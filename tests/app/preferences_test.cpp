@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testsupport::DialogRecorder;
 using testsupport::TempConfigHome;
@@ -13,6 +17,8 @@ using testsupport::TempConfigHome;
 namespace {
 const QString kName = QStringLiteral("org.example.prefs");
 const QString kFile = QStringLiteral("org.example.prefs.xml");
+// Smaller than any settings file the store writes.
+constexpr rlim_t kMaxFileBytesInChild = 16;
 } // namespace
 
 TEST(Preferences, FileNameRule)
@@ -252,18 +258,30 @@ TEST(Preferences, NoPreferencesFolder)
 
 TEST(Preferences, FailedSaveLeavesTheOldFileWhole)
 {
+    // The save runs in a child process whose files may not grow past a few bytes, so the
+    // write fails partway, as on a full disk, for root as for everyone else. A store that
+    // wrote straight into the settings file would leave it cut short.
     TempConfigHome home;
-    DialogRecorder dialogs;
     const QByteArray original = "<prefs version=\"1.0\"><value key=\"a\">1</value></prefs>";
     home.write(kFile, original);
-    {
-        cQFpreferencesManager prefs(kName);
-        prefs.setIntegerValue(QStringLiteral("a"), 2);
-        QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        DialogRecorder dialogs;
+        std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of ending the child
+        const rlimit limit{kMaxFileBytesInChild, kMaxFileBytesInChild};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        {
+            cQFpreferencesManager prefs(kName);
+            prefs.setIntegerValue(QStringLiteral("a"), 2);
+        }
+        _exit(dialogs.messages == QStringList{QStringLiteral("Exception in cQFpreferencesManager.save")} ? 0 : 1);
     }
-    QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (dialogs.messages.isEmpty())
-        GTEST_SKIP() << "running as root: the folder cannot be made read-only";
-    EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Exception in cQFpreferencesManager.save"));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failed save was not reported as such; 2: no file size limit";
     EXPECT_EQ(home.read(kFile), original);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kFile}) << "no temporary file left";
 }

@@ -1,8 +1,8 @@
 // Contactor switches as selectors, their log lines and tooltips; locks and lever events.
 
 #include "boardfixture.h"
+#include "controls/controls_test_support.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QToolTip>
@@ -26,7 +26,8 @@ TEST_F(Contactors, DimmerSwitchKeepsExactlyOnePositionAndLogsEveryClick)
     EXPECT_TRUE(window->offSwitch[7]->Value());
     EXPECT_EQ(lampLevel(7), 0);
     // The operator's press on the pressed switch releases it; the handler presses it again.
-    static_cast<QAbstractButton *>(window->offSwitch[7])->click();
+    controls_test::press(*window->offSwitch[7], QPointF(12, 12));
+    controls_test::release(*window->offSwitch[7], QPointF(12, 12));
     EXPECT_TRUE(window->offSwitch[7]->Value());
     EXPECT_EQ(takeLog(), (QStringList{"Dimmer 7 switched to 'on'", "Dimmer 7 switched to 'dim'",
                                       "Dimmer 7 switched to 'off'", "Dimmer 7 switched to 'off'"}));

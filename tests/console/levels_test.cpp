@@ -168,7 +168,7 @@ protected:
         ASSERT_TRUE(peer);
         platform::netconfig::setBindAddress(loopback::kOurAddress);
         platform::netconfig::setArtNetPort(peer->port());
-        platform::netconfig::setArtNetBroadcastAddress(loopback::kPeerAddress);
+        platform::netconfig::setArtNetBroadcastAddress(loopback::kBroadcastAddress);
     }
     void TearDown() override
     {

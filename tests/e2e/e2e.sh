@@ -4,10 +4,11 @@
 #   bash tests/e2e/e2e.sh BUILD_DIR        (BUILD_DIR holds bin/solbarra)
 #
 # Solbarra runs under Xvfb inside a network namespace of its own ("app", 2.0.0.1/8),
-# joined by a veth pair to a second namespace ("node", 2.0.0.2/8) where the Art-Net
-# daemon of the Debian package ola runs as a node, and later a small UDP listener
-# stands in for a LanBox. The pair has no other route, so the Art-Net broadcast
-# 2.255.255.255 and every other send stay inside it. xdotool clicks at the layout's
+# bridged to a second namespace ("node", 2.0.0.2/8) where the Art-Net daemon of the
+# Debian package ola runs as a node, and later a small UDP listener stands in for a
+# LanBox, and to a third ("node2", 2.0.0.3/8) where a second node joins that answers
+# every poll with two replies (tests/support/artnetnode.c). The bridge has no other
+# route, so the Art-Net broadcast 2.255.255.255 and every other send stay inside it. xdotool clicks at the layout's
 # coordinates and types keys; the node's channels are read back from the daemon's own
 # HTTP server; a pixel probe checks a screenshot against the layout.
 #
@@ -79,6 +80,8 @@ mkdir -p "$artifacts"
 
 ns_app="sbe2e-app-$$"
 ns_node="sbe2e-node-$$"
+ns_node2="sbe2e-nd2-$$"
+ns_switch="sbe2e-sw-$$"
 namespaces=()
 pids=()
 
@@ -157,28 +160,37 @@ wait_for() {
 
 cc -O1 -o "$work/xprobe" "$here/xprobe.c" -lX11 2>"$work/cc.log" || skip "cannot compile the pixel probe: $(head -1 "$work/cc.log")"
 cc -O1 -o "$work/udplisten" "$here/udplisten.c" 2>>"$work/cc.log" || skip "cannot compile the UDP listener"
+cc -O1 -o "$work/artnetnode" "$here/../support/artnetnode.c" 2>>"$work/cc.log" || skip "cannot compile the second node"
 
 # ---------------------------------------------------------------------------------------
-# Network: two namespaces joined by a veth pair, nothing else
+# Network: three hosts in namespaces of their own, joined by a bridge in a fourth,
+# nothing else
 
 ip netns add "$ns_app" 2>"$work/netns.log" || skip "network namespaces are unavailable here: $(head -1 "$work/netns.log")"
 namespaces+=("$ns_app")
-ip netns add "$ns_node" 2>>"$work/netns.log" || skip "cannot create a second network namespace"
-namespaces+=("$ns_node")
-if ! ip link add "sbA$$" netns "$ns_app" type veth peer name "sbN$$" netns "$ns_node" 2>>"$work/netns.log"; then
-    skip "cannot create a veth pair between namespaces: $(tail -1 "$work/netns.log")"
-fi
+for ns in "$ns_node" "$ns_node2" "$ns_switch"; do
+    ip netns add "$ns" 2>>"$work/netns.log" || skip "cannot create a second network namespace"
+    namespaces+=("$ns")
+done
 in_app() { ip netns exec "$ns_app" "$@"; }
 in_node() { ip netns exec "$ns_node" "$@"; }
 in_app true 2>>"$work/netns.log" || skip "cannot run a program in a network namespace: $(tail -1 "$work/netns.log")"
-in_app ip link set lo up
-in_node ip link set lo up
-# With the broadcast address set: the node daemon sends its poll replies to the
-# interface's broadcast address, which `ip addr add` otherwise leaves at 0.0.0.0.
-in_app ip addr add 2.0.0.1/8 broadcast 2.255.255.255 dev "sbA$$"
-in_node ip addr add 2.0.0.2/8 broadcast 2.255.255.255 dev "sbN$$"
-in_app ip link set "sbA$$" up
-in_node ip link set "sbN$$" up
+ip -n "$ns_switch" link add br0 type bridge 2>>"$work/netns.log" || skip "cannot create a bridge: $(tail -1 "$work/netns.log")"
+ip -n "$ns_switch" link set br0 up
+# Host N gets 2.0.0.N/8. With the broadcast address set: the node daemon sends its poll
+# replies to the interface's broadcast address, which `ip addr add` otherwise leaves at
+# 0.0.0.0.
+host=1
+for ns in "$ns_app" "$ns_node" "$ns_node2"; do
+    if ! ip link add "sbh$host-$$" netns "$ns" type veth peer name "sbp$host-$$" netns "$ns_switch" 2>>"$work/netns.log"; then
+        skip "cannot create a veth pair between namespaces: $(tail -1 "$work/netns.log")"
+    fi
+    ip -n "$ns_switch" link set "sbp$host-$$" master br0 up
+    ip -n "$ns" link set lo up
+    ip -n "$ns" addr add "2.0.0.$host/8" broadcast 2.255.255.255 dev "sbh$host-$$"
+    ip -n "$ns" link set "sbh$host-$$" up
+    host=$((host + 1))
+done
 
 # ---------------------------------------------------------------------------------------
 # The Art-Net node: olad as its own user, every plugin but Art-Net off
@@ -302,8 +314,13 @@ content_height=635
 start_app() {
     mkdir -p "$app_config" "$work/runtime" "$work/home"
     chmod 700 "$work/runtime"
+    # A sanitizer build keeps the sanitizers' settings; nothing else of ours leaks in.
+    local sanitizers=() name
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        [ -n "${!name:-}" ] && sanitizers+=("$name=${!name}")
+    done
     ip netns exec "$ns_app" env -i PATH=/usr/bin:/bin HOME="$work/home" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
-        XDG_CONFIG_HOME="$app_config" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
+        XDG_CONFIG_HOME="$app_config" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 "${sanitizers[@]}" \
         "$program" >>"$work/solbarra.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
@@ -633,6 +650,81 @@ scenario_contextual_menu() {
     pass "contextual menu: all contactors to full puts 255 on channels 11-34, back to dim restores the levers"
 }
 
+# The second node's log: one line per event (see tests/support/artnetnode.c).
+node2_log="$work/node2.log"
+node2_started=0
+
+# Channels 1-16 of the last frame the second node received for universe U.
+node2_frame() {
+    awk -v u="$1" '$2 == "dmx" && $3 == u { f = $0 } END { n = split(f, a, " "); s = ""; for (i = 4; i <= n; i++) s = s a[i] " "; print s }' "$node2_log"
+}
+node2_answers() { grep -c ' reply 2\.0\.0\.1$' "$node2_log"; }
+node2_answered_since() { [ "$(node2_answers)" -gt "$1" ]; }
+node2_channels_are() {
+    local u=$1 first=$2 values i
+    shift 2
+    read -r -a values <<<"$(node2_frame "$u")"
+    for ((i = 0; i < $#; i++)); do
+        [ "${values[$((first - 1 + i))]:-}" = "${*:$((i + 1)):1}" ] || return 1
+    done
+}
+rows_filled() {
+    local r
+    for r in "$@"; do list_row_filled "$r" || return 1; done
+}
+
+# A second node joins while the board drives the first: its two devices (bind indexes 1
+# and 2, universes 5 and 6) answer each poll together.
+start_second_node() {
+    ip netns exec "$ns_node2" "$work/artnetnode" 2.0.0.3 2.255.255.255 150 >"$node2_log" 2>&1 </dev/null &
+    pids+=($!)
+    node2_started=$(date +%s)
+    if ! wait_for 8 rows_filled 4 5; then
+        fail "second node" "its two ports did not join the destinations list as rows 5 and 6"
+        return 1
+    fi
+}
+
+scenario_several_nodes() {
+    # Ten seconds and more of polling with both nodes answering.
+    local wait_more=$((node2_started + 11 - $(date +%s)))
+    [ "$wait_more" -gt 0 ] && sleep "$wait_more"
+    "$work/xprobe" shot $((ox + 552)) $((oy + 238)) 408 235 "$artifacts/artnet-two-nodes.png"
+    if ! rows_filled 0 1 2 3 4 5; then
+        fail "several nodes" "after $(($(date +%s) - node2_started)) s of polling the list no longer shows both nodes' six ports"
+        return 1
+    fi
+    # Levels still reach the first node: the red wheel raises the locked levers again.
+    local before=$level values
+    keys q q q
+    read -r -a values <<<"$(node_settled_dmx 2)"
+    level=${values[10]:-0}
+    if [ "$level" -le "$before" ] || ! node_channels_are 2 11 "$level" "$level" "$level" "$level"; then
+        fail "several nodes" "after 3 x q channels 11-14 are ${values[*]:10:4}; want four equal levels above $before"
+        return 1
+    fi
+    # Row 6: the second node's device 2, universe 6, gets the current levels.
+    click_at 640 $((artnet_list[1] + list_header + list_row_height * 5 + list_row_height / 2))
+    if ! wait_for 3 node2_channels_are 6 11 "$level" "$level" "$level" "$level"; then
+        fail "several nodes" "the second node's universe 6 did not receive channels 11-14 at $level (got: $(node2_frame 6))"
+        return 1
+    fi
+    # Its polls are still answered.
+    local answers
+    answers=$(node2_answers)
+    if [ "$answers" -eq 0 ] || ! wait_for 3 node2_answered_since "$answers"; then
+        fail "several nodes" "the second node's polls are no longer answered ($answers answers in all)"
+        return 1
+    fi
+    # Back to row 2 (the first node's universe 2) for the scenarios that follow.
+    click_at 640 $((artnet_list[1] + list_header + list_row_height + list_row_height / 2))
+    if ! wait_for 3 node_channels_are 2 11 "$level" "$level" "$level" "$level"; then
+        fail "several nodes" "back on the first node, channels 11-14 are $(node_dmx 2 | cut -d' ' -f11-14), not $level"
+        return 1
+    fi
+    pass "several nodes: after $(($(date +%s) - node2_started)) s both nodes' 6 ports are listed, levels reach the first node, the second node's port receives them when chosen, its polls are answered"
+}
+
 app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 scenario_quit() {
@@ -697,8 +789,10 @@ scenario_quit() {
 }
 
 if scenario_artnet_connect; then
+    start_second_node
     scenario_lock_and_turn && scenario_shaft_contactor
     scenario_start_address && scenario_contextual_menu
+    [ "$node2_started" -gt 0 ] && scenario_several_nodes
     scenario_quit
 fi
 

@@ -81,6 +81,14 @@ TEST_F(BoardLayout, EverySetsKthCopyIsSlotKOfItsArray)
     EXPECT_EQ(w.lampLabelType(0)->text(), QStringLiteral("01"));
 }
 
+TEST_F(BoardLayout, ABankBuiltOutOfOrderStopsRatherThanMisnumberItsControls)
+{
+    // A second red bank would get members 25 to 28 of every set for dimmers 1 to 4.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(window->buildDimmerBank(1, 4, QColor(255, 100, 100), 4, 4),
+                 "Control set tabType numbered a copy 25 where its builder expected 1");
+}
+
 TEST_F(BoardLayout, BoardStartsAtRest)
 {
     MainWindow &w = *window;

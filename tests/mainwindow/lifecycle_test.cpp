@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -160,6 +161,8 @@ TEST_F(Lifecycle, SecondaryWindowsCloseFirstAndStoreTheirPlaces)
     window->BevelButtonOpenAboutInNewWindow->click();
     ASSERT_TRUE(app->windowIsOpenLog);
     ASSERT_TRUE(app->windowIsOpenAbout);
+    const QPointer<QWidget> logWindow = &LogWindow::instance();
+    const QPointer<QWidget> aboutWindow = &AboutWindow::instance();
 
     platform::chooseMenuItem(QStringLiteral("FileQuit"));
     ASSERT_TRUE(closed());
@@ -168,6 +171,12 @@ TEST_F(Lifecycle, SecondaryWindowsCloseFirstAndStoreTheirPlaces)
     EXPECT_EQ(prefs().integerValue(QStringLiteral("window.log.left")), 300);
     EXPECT_EQ(prefs().integerValue(QStringLiteral("window.log.top")), 200);
     EXPECT_TRUE(prefs().hasKey(QStringLiteral("window.about.width")));
+    // Both are released as every closed window is: by deferred deletion, which the end of
+    // the run carries out once the event loop has stopped.
+    EXPECT_FALSE(logWindow.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(logWindow.isNull());
+    EXPECT_TRUE(aboutWindow.isNull());
 }
 
 // ---- Blackout --------------------------------------------------------------------------
@@ -300,7 +309,7 @@ TEST_F(Blackout, ArtNetSendsAWholeZeroFrameBeforeTheCloseReturns)
     ASSERT_NE(node, nullptr);
     platform::netconfig::setBindAddress(loopback::kOurAddress);
     platform::netconfig::setArtNetPort(node->port());
-    platform::netconfig::setArtNetBroadcastAddress(loopback::kPeerAddress);
+    platform::netconfig::setArtNetBroadcastAddress(loopback::kBroadcastAddress);
     cQFArtNetSocket_monoport *socket = window->ArtNetSocket;
     socket->connect();
     ASSERT_TRUE(socket->IsConnected());

@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(node && lanBox);
         nc::setBindAddress(loopback::kOurAddress);
         nc::setArtNetPort(node->port());
-        nc::setArtNetBroadcastAddress(loopback::kPeerAddress);
+        nc::setArtNetBroadcastAddress(loopback::kBroadcastAddress);
         nc::setLanBoxDefaultAddress(loopback::kSecondPeerAddress);
         nc::setLanBoxDefaultPort(lanBox->port());
         writeSettings();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,61 @@ TEST(UDPSocket, DataLeftQueuedIsOfferedAgain)
     ASSERT_TRUE(spinUntil([&] { return got.size() == 3; }));
     settle();
     EXPECT_EQ(got, (QList<QByteArray>{"1", "2", "3"}));
+}
+
+// Bursts as nodes send them (two answers to one poll, one answer per bind index) read by
+// a handler that takes one datagram and leaves: every datagram must still be delivered,
+// in order, burst after burst, under the event dispatcher the program really runs on.
+TEST(UDPSocket, BurstsReadOneAtATimeAreAllDelivered)
+{
+    UDPSocket b;
+    b.setBindAddress("127.0.0.1");
+    b.Connect();
+    ASSERT_TRUE(b.IsConnected());
+    QUdpSocket peer;
+    ASSERT_TRUE(peer.bind(QHostAddress("127.0.0.2"), 0));
+    QList<QByteArray> got;
+    b.DataAvailable.bind([&] { got << b.Read().data; });
+
+    QList<QByteArray> sent;
+    for (int round = 0; round < 24; ++round) {
+        const int burst = 1 + round % 8;
+        for (int i = 0; i < burst; ++i) {
+            sent << QByteArray::number(round * 10 + i);
+            peer.writeDatagram(sent.last(), QHostAddress("127.0.0.1"), static_cast<quint16>(b.Port()));
+        }
+        ASSERT_TRUE(spinUntil([&] { return got.size() == sent.size(); }, 3000))
+            << "round " << round << ": " << got.size() << " of " << sent.size() << " delivered";
+        settle(20); // a pause between bursts, as between polls
+    }
+    EXPECT_EQ(got, sent);
+}
+
+// A flood is handed over in batches: what the event loop queued meanwhile runs between
+// them, and the reader still gets every datagram without waiting for a new arrival.
+TEST(UDPSocket, AFloodIsDeliveredInBatchesThatLetTheEventLoopRun)
+{
+    UDPSocket b;
+    b.setBindAddress("127.0.0.1");
+    b.Connect();
+    QUdpSocket peer;
+    ASSERT_TRUE(peer.bind(QHostAddress("127.0.0.2"), 0));
+    const int total = 3 * UDPSocket::kBatchSize - 10;
+    int delivered = 0;
+    int deliveredWhenQueuedCallRan = -1;
+    b.DataAvailable.bind([&] {
+        if (delivered == 0)
+            QTimer::singleShot(0, [&] { deliveredWhenQueuedCallRan = delivered; });
+        while (b.PacketsAvailable())
+            delivered += !b.Read().address.isNull();
+    });
+    for (int i = 0; i < total; ++i)
+        peer.writeDatagram(QByteArray(16, 'x'), QHostAddress("127.0.0.1"), static_cast<quint16>(b.Port()));
+    ASSERT_TRUE(spinUntil([&] { return delivered == total; }));
+    EXPECT_EQ(deliveredWhenQueuedCallRan, UDPSocket::kBatchSize);
+    settle();
+    EXPECT_EQ(delivered, total);
+    EXPECT_FALSE(b.PacketsAvailable());
 }
 
 TEST(UDPSocket, BroadcastAndOwnDatagrams)

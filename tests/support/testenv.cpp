@@ -1,11 +1,14 @@
 #include "testenv.h"
 
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -62,6 +65,16 @@ bool waitUntil(const std::function<bool()> &pred, int ms)
         QThread::msleep(1);
     }
     return true;
+}
+
+void runEventLoopPast(int64_t untilUs)
+{
+    for (int64_t now = platform::microseconds(); now <= untilUs; now = platform::microseconds()) {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>((untilUs - now) / 1000 + 1), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <functional>
 
 namespace testsupport {
@@ -37,5 +38,10 @@ public:
 
 // Spins the event loop until pred holds or ms have passed; answers pred().
 bool waitUntil(const std::function<bool()> &pred, int ms = 3000);
+
+// Runs the event loop until the platform clock (platform::microseconds) has passed
+// untilUs, then once more, so every timer due by then has fired. A late scheduler only
+// makes the run longer: an upper bound on a timer checked this way cannot flake.
+void runEventLoopPast(int64_t untilUs);
 
 } // namespace testsupport

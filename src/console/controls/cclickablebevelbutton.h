@@ -4,48 +4,26 @@
 // code raises nothing, so a listener can release the other switches of a contactor
 // without starting their handlers.
 
+#include "platform/bevelbutton.h"
 #include "platform/event.h"
 
-#include <QAbstractButton>
-#include <QPixmap>
-
-class cClickableBevelButton : public QAbstractButton {
+class cClickableBevelButton : public platform::BevelButton {
     Q_OBJECT
 public:
     // Starts as a toggle button (each press flips Value), released, without caption.
     explicit cClickableBevelButton(QWidget *parent = nullptr);
 
-    bool Value() const { return isChecked(); }
-    void setValue(bool pressed) { setChecked(pressed); }
-
-    // The face picture, drawn centred at its own size.
-    void setPicture(const QPixmap &picture);
-    QPixmap picture() const { return picture_; }
-
     // Raises clicked and nothing else: it neither presses nor releases the button.
-    // Unlike QAbstractButton::click(), which toggles; call it through this class.
     virtual void click();
-
-    // Copying a template (control sets): geometry, visibility, enabled state, tooltip,
-    // caption, picture, toggle style, pressed state and the event bindings.
-    // For a subclass: new Member(parent); member->copyDesignFrom(tmpl).
-    void copyDesignFrom(const cClickableBevelButton &source);
-    cClickableBevelButton *cloneInto(QWidget *parent) const; // owned by parent
 
     platform::Event<void(cClickableBevelButton &)> clicked;
     platform::Event<void(cClickableBevelButton &)> MouseEnter;
     platform::Event<void(cClickableBevelButton &)> MouseExit;
 
-    QSize sizeHint() const override;
-
 protected:
     // The operator's press, after the toggle has flipped Value.
-    virtual void Action();
+    void Action() override;
 
-    void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-
-private:
-    QPixmap picture_;
 };

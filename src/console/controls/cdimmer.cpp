@@ -143,19 +143,3 @@ void cDimmer::report()
     valueHasStoppedChanging.raise(*this, tenths);
     pPreviousValueOutOfTen = tenths;
 }
-
-void cDimmer::copyDesignFrom(const cDimmer &source)
-{
-    copyCanvasDesignFrom(source);
-    valueChanged = source.valueChanged;
-    valueHasStoppedChanging = source.valueHasStoppedChanging;
-    setVisible(!platform::isExplicitlyHidden(source));
-}
-
-cDimmer *cDimmer::cloneInto(QWidget *parent) const
-{
-    auto *copy = new cDimmer(parent);
-    copy->copyDesignFrom(*this);
-    copy->openControl();
-    return copy;
-}

@@ -26,13 +26,6 @@ public:
     // y of the handle's centre in the lever's pixels.
     int handlePosition() const { return pHandlePosition; }
 
-    // Copying a template (control sets): a fresh lever takes the template's geometry,
-    // visibility, tooltip and every event binding, then opens (so its track fits the copied
-    // height). Its level, handle colour and last report start afresh. For a subclass:
-    //     auto *m = new Member(parent); m->copyDesignFrom(tmpl); m->openControl();
-    void copyDesignFrom(const cDimmer &source);
-    cDimmer *cloneInto(QWidget *parent) const; // owned by parent
-
     // Raised after every new level is stored (drag step, scroll step, write).
     platform::Event<void(cDimmer &)> valueChanged;
     // Raised when a movement by the operator ends, with the level in tenths (0 to 10),

@@ -27,10 +27,6 @@ public:
     void openControl();
     bool isOpen() const { return opened_; }
 
-    // Copying a template: geometry, visibility, enabled state, tooltip, range, steps,
-    // live scrolling, value and the event bindings. The copy is not opened.
-    void copyDesignFrom(const cSlider &source);
-
     platform::Event<void(cSlider &)> Open;
     // Raised whenever the value changes, by the operator or by code.
     platform::Event<void(cSlider &)> ValueChanged;

@@ -158,26 +158,3 @@ void RotaryControlClass::TimerActionValueHasStoppedChanging(platform::Timer &tim
     valueHasStoppedChanging.raise(*this);
     noofTurns = 0;
 }
-
-void RotaryControlClass::copyDesignFrom(const RotaryControlClass &source)
-{
-    copyCanvasDesignFrom(source);
-    position = source.position;
-    oldPosition = source.oldPosition;
-    noofTurns = source.noofTurns;
-    knobColor = source.knobColor;
-    open = source.open;
-    paint = source.paint;
-    rotate = source.rotate;
-    mouseDown = source.mouseDown;
-    valueHasStoppedChanging = source.valueHasStoppedChanging;
-    setVisible(!platform::isExplicitlyHidden(source));
-}
-
-RotaryControlClass *RotaryControlClass::cloneInto(QWidget *parent) const
-{
-    auto *copy = new RotaryControlClass(parent);
-    copy->copyDesignFrom(*this);
-    copy->openControl();
-    return copy;
-}

@@ -18,12 +18,6 @@ public:
     // timer anew, so valueHasStoppedChanging follows 600 ms after the last call.
     virtual void moveBy(int degrees);
 
-    // Copying a template: a fresh wheel takes the template's geometry, visibility, tooltip,
-    // design values (position, oldPosition, noofTurns, knobColor) and every event binding,
-    // then opens. For a subclass: new Member(parent); copyDesignFrom(tmpl); openControl().
-    void copyDesignFrom(const RotaryControlClass &source);
-    RotaryControlClass *cloneInto(QWidget *parent) const; // owned by parent
-
     // The wheel's angle. Never brought back into 0..360 by moves; a drag sets 0..360.
     double position = 0;
     // Fill colour of the knob. Opening sets the dark tinge; an open handler may replace it.

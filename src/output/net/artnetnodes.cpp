@@ -31,8 +31,12 @@ uint64_t cQFArtNetSocket_monoport::nodeKey(const platform::ByteBuffer &reply)
 
 bool cQFArtNetSocket_monoport::announcesUsableAddress(const platform::ByteBuffer &reply) const
 {
+    // A node announcing a broadcast address (the one we poll, or a local network's) would
+    // have every frame sent to every node.
     const uint32_t address = artnet::storedReplyAddress(reply);
-    return artnet::isUnicastAddress(address) && !pBroadcastAddresses.contains(address);
+    uint32_t polled = 0;
+    return artnet::isUnicastAddress(address) && !pBroadcastAddresses.contains(address)
+           && !(artnet::addressStringToBinary(broadcastAddress(), &polled) && polled == address);
 }
 
 cQFArtNetSocket_monoport::DMXdestinationType

@@ -187,7 +187,8 @@ uint32_t storedReplyAddress(const platform::ByteBuffer &reply)
 
 uint8_t storedReplyBindIndex(const platform::ByteBuffer &reply)
 {
-    return reply.uint8Value(stored(kReplyBindIndexOffset));
+    const uint8_t index = reply.uint8Value(stored(kReplyBindIndexOffset));
+    return index == 0 ? kRootBindIndex : index;
 }
 
 bool storedReplyPortIsOutput(const platform::ByteBuffer &reply, int port)

@@ -52,12 +52,14 @@ constexpr int kReplyPortTypesOffset = 174;
 constexpr int kReplyOutputSwitchOffset = 190;
 constexpr int kReplyStyleOffset = 200;
 constexpr int kReplyBindIndexOffset = 211;
+constexpr uint8_t kRootBindIndex = 1;
 constexpr int kPortsPerReply = 4;
 constexpr uint8_t kStatus1 = 0xC0;
 constexpr uint8_t kStyleController = 0x01;
 constexpr uint8_t kPortTypeOutputBit = 0x80;
 // A received reply must reach the last output switch (offset 193), the furthest field
-// read. The bind index lies beyond it and counts as 0 when the reply stops short of it.
+// read. The bind index lies beyond it; a reply that stops short of it speaks for the root
+// device.
 constexpr int kPollReplyMinLength = kReplyOutputSwitchOffset + kPortsPerReply;
 // The node table keeps each reply from its address field on.
 constexpr int kStoredReplyOffset = kReplyAddressOffset;
@@ -128,6 +130,8 @@ struct DMXdestinationType {
 // Fields of a stored reply (the received reply from its address field on). Reads stay
 // inside the stored bytes: a field that is not there reads as 0 or empty.
 uint32_t storedReplyAddress(const platform::ByteBuffer &stored);
+// The device a reply speaks for: 0 (older nodes, and replies cut short of the field) and 1
+// both mean the node's root device, and read as 1.
 uint8_t storedReplyBindIndex(const platform::ByteBuffer &stored);
 bool storedReplyPortIsOutput(const platform::ByteBuffer &stored, int port);
 QByteArray storedReplyShortName(const platform::ByteBuffer &stored);

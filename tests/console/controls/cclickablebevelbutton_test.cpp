@@ -1,10 +1,10 @@
 #include "console/controls/cclickablebevelbutton.h"
 #include "controls_test_support.h"
 
-#include <QEnterEvent>
-#include <QImage>
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 using namespace controls_test;
@@ -65,37 +65,35 @@ TEST(cClickableBevelButton, SettingValueFromCodeRaisesNothing)
     Switch s;
     s.button.setValue(true);
     s.button.setValue(false);
-    s.button.setChecked(true);
     EXPECT_EQ(s.clicks(), 0);
 }
 
-TEST(cClickableBevelButton, CopiesShareTheTemplatesDesignAndBindings)
+TEST(cClickableBevelButton, OnlyALeftPressLetUpOverTheButtonCounts)
 {
-    QWidget window;
-    cClickableBevelButton tmpl(&window);
-    tmpl.setGeometry(-78, 155, 25, 25);
-    QPixmap face(21, 21);
-    face.fill(Qt::yellow);
-    tmpl.setPicture(face);
-    tmpl.setValue(true); // the dim template starts pressed
-    std::vector<cClickableBevelButton *> clicked, entered;
-    tmpl.clicked.bind([&](cClickableBevelButton &b) { clicked.push_back(&b); });
-    tmpl.MouseEnter.bind([&](cClickableBevelButton &b) { entered.push_back(&b); });
+    Switch s;
+    mouse(s.button, QEvent::MouseButtonPress, QPointF(12, 12), Qt::RightButton);
+    mouse(s.button, QEvent::MouseButtonRelease, QPointF(12, 12), Qt::RightButton);
+    EXPECT_EQ(s.clicks(), 0);
 
-    cClickableBevelButton *copy = tmpl.cloneInto(&window);
-    EXPECT_EQ(copy->geometry(), tmpl.geometry());
-    EXPECT_TRUE(copy->Value());
-    EXPECT_TRUE(copy->isCheckable());
-    EXPECT_EQ(copy->picture().cacheKey(), face.cacheKey()); // shared, not reloaded
-    copy->click();
-    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
-    QApplication::sendEvent(copy, &enter);
-    EXPECT_EQ(clicked, std::vector<cClickableBevelButton *>{copy});
-    EXPECT_EQ(entered, std::vector<cClickableBevelButton *>{copy});
-    QImage image(25, 25, QImage::Format_ARGB32);
-    copy->render(&image);
-    EXPECT_EQ(image.pixelColor(12, 12), QColor(Qt::yellow));
+    press(s.button, QPointF(12, 12));
+    EXPECT_TRUE(s.button.isDown());
+    drag(s.button, QPointF(40, 12)); // slid off: the button comes up
+    EXPECT_FALSE(s.button.isDown());
+    release(s.button, QPointF(40, 12));
+    EXPECT_EQ(s.clicks(), 0);
+    EXPECT_FALSE(s.button.Value());
+
+    press(s.button, QPointF(12, 12));
+    drag(s.button, QPointF(40, 12));
+    drag(s.button, QPointF(20, 20)); // and back on: held down again
+    release(s.button, QPointF(20, 20));
+    EXPECT_EQ(s.valuesSeen, std::vector<bool>{true});
 }
+
+// No public base of the switch has a click() of its own, which through a base pointer
+// would flip the switch instead of only raising clicked.
+static_assert(!std::is_base_of_v<QAbstractButton, cClickableBevelButton>);
+
 
 TEST(cClickableBevelButton, NeverTakesFocus)
 {

@@ -1,8 +1,12 @@
 #include "console/controls/cdimmer.h"
 #include "controls_test_support.h"
 
+#include "platform/clock.h"
+#include "testenv.h"
+
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -22,7 +26,10 @@ struct Lever {
             EXPECT_EQ(&sender, &lever);
             seen.push_back(sender.value()); // what a listener reads during the event
         });
-        lever.valueHasStoppedChanging.bind([this](cDimmer &, int tenths) { reports.push_back(tenths); });
+        lever.valueHasStoppedChanging.bind([this](cDimmer &, int tenths) {
+            reports.push_back(tenths);
+            reportedAt.push_back(platform::microseconds());
+        });
     }
     void startAt(int level)
     {
@@ -33,7 +40,10 @@ struct Lever {
     cDimmer lever;
     std::vector<int> seen;
     std::vector<int> reports;
+    std::vector<int64_t> reportedAt; // platform clock
 };
+
+constexpr int64_t kStopTimerUs = 200'000;
 
 } // namespace
 
@@ -178,6 +188,19 @@ TEST(cDimmer, ScrollMovesByWholeNotchesAndReportsWhenItStops)
     EXPECT_EQ(l.reports.back(), 0);
 }
 
+TEST(cDimmer, StopTimerReports200msAfterTheLastScroll)
+{
+    Lever l;
+    wheel(l.lever, 120 * 10); // level 38: 1 tenth
+    // Without the event loop the first countdown cannot run out meanwhile.
+    QThread::usleep(kStopTimerUs / 2);
+    const int64_t lastScroll = platform::microseconds();
+    wheel(l.lever, 120); // level 41: 2 tenths; the countdown starts again
+    testsupport::runEventLoopPast(lastScroll + kStopTimerUs + kStopTimerSlackUs);
+    ASSERT_EQ(l.reports, std::vector<int>{2});
+    EXPECT_GE(l.reportedAt[0] - lastScroll, kStopTimerUs);
+}
+
 TEST(cDimmer, StopTimerDuringADragReportsThenReleaseOnlyOnFurtherChange)
 {
     Lever l;
@@ -240,36 +263,6 @@ TEST(cDimmer, OpensOnceSoTheBuildersColourStays)
     EXPECT_EQ(late->handlePosition(), 73);
 }
 
-TEST(cDimmer, CopiesShareTheTemplatesDesignAndBindings)
-{
-    QWidget window;
-    cDimmer tmpl(&window);
-    tmpl.setGeometry(-78, 203, 25, 80);
-    tmpl.openControl();
-    std::vector<const cDimmer *> changed;
-    std::vector<std::pair<const cDimmer *, int>> stopped;
-    tmpl.valueChanged.bind([&](cDimmer &sender) { changed.push_back(&sender); });
-    tmpl.valueHasStoppedChanging.bind([&](cDimmer &sender, int t) { stopped.emplace_back(&sender, t); });
-    tmpl.shaftMasterColor(Qt::blue);
-    tmpl.setValue(100);
-    changed.clear();
-
-    cDimmer *copy = tmpl.cloneInto(&window);
-    EXPECT_EQ(copy->parentWidget(), &window);
-    EXPECT_EQ(copy->size(), QSize(25, 80));
-    EXPECT_TRUE(copy->isOpen());
-    EXPECT_EQ(copy->value(), 0);
-    EXPECT_EQ(copy->handlePosition(), 73);
-    EXPECT_EQ(copy->handleColor(), QColor(136, 136, 136));
-    copy->move(4, 79);
-    copy->setValue(128);
-    press(*copy, QPointF(12, 40));
-    release(*copy, QPointF(12, 40));
-    ASSERT_EQ(changed.size(), 1u);
-    EXPECT_EQ(changed[0], copy);
-    ASSERT_EQ(stopped.size(), 1u);
-    EXPECT_EQ(stopped[0], std::make_pair(static_cast<const cDimmer *>(copy), 5));
-}
 
 TEST(cDimmer, RepaintsOnlyWhenTheHandleMoves)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Synthetic mouse and wheel input for the board's controls, delivered straight to the
-// widget as Qt would deliver it, and a loop spinner for the stop timers.
+// widget as Qt would deliver it, and what the tests of the stop timers share.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cstdint>
 
 namespace controls_test {
 
@@ -32,6 +33,10 @@ inline bool wheel(QWidget &w, int angleY, int angleX = 0, QPointF at = QPointF(5
     QApplication::sendEvent(&w, &event);
     return event.isAccepted();
 }
+
+// How late after its deadline a stop timer may report and still pass. Tests check the
+// upper bound with testsupport::runEventLoopPast, so it cannot flake.
+constexpr int64_t kStopTimerSlackUs = 50'000;
 
 // Spins the event loop until pred holds. The cap only keeps a broken test from hanging.
 template <typename Pred>

@@ -24,27 +24,3 @@ TEST(cSlider, OpensOnceAfterItsRangeAndAnnouncesEveryValueChange)
     slider->setValue(100); // no change: nothing
     EXPECT_EQ(values, (std::vector<int>{50, 100}));
 }
-
-TEST(cSlider, CopyTakesRangeStepsAndBindingsWithoutRunningThem)
-{
-    cSlider tmpl;
-    tmpl.setRange(10, 100);
-    tmpl.setLineStep(5);
-    tmpl.setPageStep(20);
-    tmpl.setLiveScroll(false);
-    tmpl.setValue(70);
-    int changes = 0;
-    tmpl.ValueChanged.bind([&](cSlider &) { ++changes; });
-
-    cSlider copy;
-    copy.copyDesignFrom(tmpl);
-    EXPECT_EQ(changes, 0);
-    EXPECT_EQ(copy.minimum(), 10);
-    EXPECT_EQ(copy.maximum(), 100);
-    EXPECT_EQ(copy.lineStep(), 5);
-    EXPECT_EQ(copy.pageStep(), 20);
-    EXPECT_FALSE(copy.liveScroll());
-    EXPECT_EQ(copy.Value(), 70);
-    copy.setValue(80);
-    EXPECT_EQ(changes, 1);
-}

@@ -1,8 +1,12 @@
 #include "console/controls/rotarycontrolclass.h"
 #include "controls_test_support.h"
 
+#include "platform/clock.h"
+#include "testenv.h"
+
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +27,10 @@ struct Wheel : RotaryControlClass {
             turns.push_back(d);
             positionsSeen.push_back(sender.position);
         });
-        valueHasStoppedChanging.bind([this](RotaryControlClass &sender) { stops.push_back(sender.noofTurns); });
+        valueHasStoppedChanging.bind([this](RotaryControlClass &sender) {
+            stops.push_back(sender.noofTurns);
+            stoppedAt.push_back(platform::microseconds());
+        });
         openControl();
     }
     using RotaryControlClass::doMove;
@@ -44,10 +51,12 @@ struct Wheel : RotaryControlClass {
     std::vector<double> turns;
     std::vector<double> positionsSeen;
     std::vector<double> stops; // noofTurns as the stop listener read it
+    std::vector<int64_t> stoppedAt; // platform clock
 };
 
 constexpr int kMaster = 100;
 constexpr int kShaft = 62;
+constexpr int64_t kStopTimerUs = 600'000;
 
 } // namespace
 
@@ -184,20 +193,27 @@ TEST(RotaryControlClass, ScrollTurnsByNotchesClockwiseAndIsNotConsumed)
     EXPECT_DOUBLE_EQ(master.noofTurns, 0);
 }
 
-TEST(RotaryControlClass, StopTimerReportsOnceAfterTheLastMove)
+TEST(RotaryControlClass, StopTimerReportsOnce600msAfterTheLastMove)
 {
     Wheel shaft(kShaft);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
         shaft.moveBy(1);
-    EXPECT_TRUE(shaft.stops.empty());
-    ASSERT_TRUE(spinUntil([&] { return !shaft.stops.empty(); }));
-    EXPECT_EQ(shaft.stops.size(), 1u);
+    // Without the event loop the first countdown cannot run out meanwhile.
+    QThread::usleep(kStopTimerUs / 2);
+    const int64_t lastMove = platform::microseconds();
+    shaft.moveBy(1); // the countdown starts again
+    testsupport::runEventLoopPast(lastMove + kStopTimerUs + kStopTimerSlackUs);
+    ASSERT_EQ(shaft.stops.size(), 1u);
+    EXPECT_GE(shaft.stoppedAt[0] - lastMove, kStopTimerUs);
     EXPECT_DOUBLE_EQ(shaft.stops[0], -4.0 / 360);
     EXPECT_DOUBLE_EQ(shaft.noofTurns, 0);
 
     // moveBy(0) turns nothing but still ends in a report, of no turns.
+    const int64_t still = platform::microseconds();
     shaft.moveBy(0);
-    ASSERT_TRUE(spinUntil([&] { return shaft.stops.size() == 2; }));
+    testsupport::runEventLoopPast(still + kStopTimerUs + kStopTimerSlackUs);
+    ASSERT_EQ(shaft.stops.size(), 2u);
+    EXPECT_GE(shaft.stoppedAt[1] - still, kStopTimerUs);
     EXPECT_DOUBLE_EQ(shaft.stops[1], 0);
     EXPECT_EQ(shaft.turns.size(), 1u);
 }
@@ -273,28 +289,6 @@ TEST(RotaryControlClass, OpenRunsOnceAfterDesignSoTheShaftColourStays)
     EXPECT_EQ(wheel->knobColor, QColor(255, 100, 100));
 }
 
-TEST(RotaryControlClass, CopiesShareTheTemplatesDesignAndBindings)
-{
-    QWidget window;
-    RotaryControlClass tmpl(&window);
-    tmpl.setGeometry(10, 10, kShaft, kShaft);
-    tmpl.position = tmpl.oldPosition = 30;
-    std::vector<RotaryControlClass *> opened;
-    std::vector<std::pair<RotaryControlClass *, double>> turned;
-    tmpl.open.bind([&](RotaryControlClass &w) { opened.push_back(&w); });
-    tmpl.rotate.bind([&](RotaryControlClass &w, double d) { turned.emplace_back(&w, d); });
-    tmpl.openControl();
-
-    RotaryControlClass *copy = tmpl.cloneInto(&window);
-    EXPECT_EQ(copy->size(), QSize(kShaft, kShaft));
-    EXPECT_DOUBLE_EQ(copy->position, 30);
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1], copy);
-    copy->moveBy(-10);
-    ASSERT_EQ(turned.size(), 1u);
-    EXPECT_EQ(turned[0].first, copy);
-    EXPECT_DOUBLE_EQ(turned[0].second, -10);
-}
 
 TEST(RotaryControlClass, NeverTakesFocus)
 {

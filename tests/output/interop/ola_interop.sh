@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Interop test: Solbarra's Art-Net controller against the Debian `ola` daemon (olad).
-# Each runs in a network namespace made here, joined by a veth pair: ours 2.0.0.1/8,
-# olad's 2.0.0.2/8. No traffic leaves them. olad runs as its own user with a private
-# config dir, every plugin but Art-Net disabled, its input port 0 patched to a universe;
-# the driver (olainterop_test) polls, finds olad's port, sends frames and reads them
-# back from olad's HTTP server.
+# Interop test: Solbarra's Art-Net controller against the Debian `ola` daemon (olad) and
+# a second node (tests/support/artnetnode.c) that answers every poll with two replies.
+# Each runs in a network namespace made here, the three joined by a bridge in a fourth:
+# ours 2.0.0.1/8, olad's 2.0.0.2/8, the second node's 2.0.0.3/8. No traffic leaves them.
+# olad runs as its own user with a private config dir, every plugin but Art-Net
+# disabled, its input port 0 patched to a universe; the driver (olainterop_test) polls,
+# finds olad's port, sends frames and reads them back from olad's HTTP server, then
+# chooses a port of the second node and reads what it received from its log.
 #
 #   tests/output/interop/ola_interop.sh [BUILD_DIR]     (default: build)
 #
@@ -28,6 +30,7 @@ universe=1 # olad universe; its Art-Net universe is this mod 16
 [ -x "$driver" ] || skip "driver $driver not built (cmake --build $build --target olainterop_test)"
 command -v ip >/dev/null || skip "iproute2 (ip) missing"
 command -v setpriv >/dev/null || skip "setpriv missing"
+command -v cc >/dev/null || skip "no C compiler for the second node"
 
 if ! command -v olad >/dev/null; then
     # Install without letting the package start its system service.
@@ -46,10 +49,11 @@ olad_gid=$(id -g olad)
 
 ns_ours="sb-ctl-$$"
 ns_ola="sb-ola-$$"
-veth_ours="sbc$$"
-veth_ola="sbo$$"
+ns_node2="sb-nd2-$$"
+ns_switch="sb-sw-$$"
 confdir=$(mktemp -d /tmp/sb-olad.XXXXXX)
 olad_pid=""
+node2_pid=""
 
 stop_olad() {
     if [ -n "$olad_pid" ]; then
@@ -62,21 +66,33 @@ stop_olad() {
 }
 cleanup() {
     stop_olad
-    ip netns del "$ns_ours" 2>/dev/null
-    ip netns del "$ns_ola" 2>/dev/null
+    [ -n "$node2_pid" ] && kill "$node2_pid" 2>/dev/null && wait "$node2_pid" 2>/dev/null
+    for ns in "$ns_ours" "$ns_ola" "$ns_node2" "$ns_switch"; do ip netns del "$ns" 2>/dev/null; done
     rm -rf "$confdir"
 }
 trap cleanup EXIT
 
-ip netns add "$ns_ours" 2>/dev/null || skip "cannot create network namespaces"
-ip netns add "$ns_ola" 2>/dev/null || skip "cannot create network namespaces"
-ip link add "$veth_ours" netns "$ns_ours" type veth peer name "$veth_ola" netns "$ns_ola" 2>/dev/null ||
-    skip "cannot create a veth pair"
-ip -n "$ns_ours" addr add 2.0.0.1/8 broadcast 2.255.255.255 dev "$veth_ours"
-ip -n "$ns_ola" addr add 2.0.0.2/8 broadcast 2.255.255.255 dev "$veth_ola"
-for ns in "$ns_ours" "$ns_ola"; do ip -n "$ns" link set lo up; done
-ip -n "$ns_ours" link set "$veth_ours" up
-ip -n "$ns_ola" link set "$veth_ola" up
+if ! cc -O1 -Wall -Werror -o "$confdir/artnetnode" "$root/tests/support/artnetnode.c" 2>"$confdir/cc.log"; then
+    echo "FAILED: the second node does not compile"
+    cat "$confdir/cc.log"
+    exit 1
+fi
+for ns in "$ns_ours" "$ns_ola" "$ns_node2" "$ns_switch"; do
+    ip netns add "$ns" 2>/dev/null || skip "cannot create network namespaces"
+    ip -n "$ns" link set lo up
+done
+ip -n "$ns_switch" link add br0 type bridge 2>/dev/null || skip "cannot create a bridge"
+ip -n "$ns_switch" link set br0 up
+# One host per namespace, each with one veth whose other end is a port of the bridge.
+host=1
+for ns in "$ns_ours" "$ns_ola" "$ns_node2"; do
+    ip link add "sbh$host-$$" netns "$ns" type veth peer name "sbp$host-$$" netns "$ns_switch" 2>/dev/null ||
+        skip "cannot create a veth pair"
+    ip -n "$ns_switch" link set "sbp$host-$$" master br0 up
+    ip -n "$ns" addr add "2.0.0.$host/8" broadcast 2.255.255.255 dev "sbh$host-$$"
+    ip -n "$ns" link set "sbh$host-$$" up
+    host=$((host + 1))
+done
 
 chown olad "$confdir"
 # `ip netns exec` and setpriv both exec, so $! is olad's own PID.
@@ -119,8 +135,12 @@ if ! in_ola ola_patch --device "$device" --port 0 --input --universe "$universe"
     exit 1
 fi
 
-ip netns exec "$ns_ours" env SOLBARRA_OLA_INTEROP=1 SOLBARRA_OLA_UNIVERSE="$universe" QT_QPA_PLATFORM=offscreen \
-    "$driver"
+node2_log="$confdir/node2.log"
+ip netns exec "$ns_node2" "$confdir/artnetnode" 2.0.0.3 2.255.255.255 120 >"$node2_log" 2>&1 &
+node2_pid=$!
+
+ip netns exec "$ns_ours" env SOLBARRA_OLA_INTEROP=1 SOLBARRA_OLA_UNIVERSE="$universe" \
+    SOLBARRA_SECOND_NODE_LOG="$node2_log" QT_QPA_PLATFORM=offscreen "$driver"
 rc=$?
-[ $rc = 0 ] || tail -n 20 "$confdir/olad.log"
+[ $rc = 0 ] || { tail -n 20 "$confdir/olad.log"; tail -n 20 "$node2_log"; }
 exit $rc

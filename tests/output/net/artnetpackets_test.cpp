@@ -157,6 +157,6 @@ TEST(ArtNetPackets, DestinationFromReply)
     // A reply cut short reads what is there and zero beyond it.
     const auto cut = platform::ByteBuffer::fromBytes(pollReply(n).mid(kStoredReplyOffset, 30));
     EXPECT_EQ(destinationFromStoredReply(cut, 3).universe, 0);
-    EXPECT_EQ(storedReplyBindIndex(cut), 0);
+    EXPECT_EQ(storedReplyBindIndex(cut), kRootBindIndex); // older nodes: the root device
     EXPECT_EQ(storedReplyShortName(cut), "peer");
 }

@@ -1,6 +1,9 @@
 // Connection, receive loop, node discovery and errors of the Art-Net socket, on loopback.
 #include "artnettestbase.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace fixtures;
 using loopback::settle;
 using loopback::spinUntil;
@@ -9,6 +12,17 @@ using opCode = cQFArtNetSocket_monoport::opCode;
 namespace {
 constexpr uint16_t kOpPoll = 0x2000;
 constexpr uint16_t kOpPollReply = 0x2100;
+constexpr uint16_t kOpDmx = 0x5000;
+
+// A node's reply for one bind index, with one output on the given universe.
+NodeReply replyOf(std::array<uint8_t, 4> ip, uint8_t bindIndex, uint8_t universe)
+{
+    NodeReply n;
+    n.ip = ip;
+    n.bindIndex = bindIndex;
+    n.outputSwitch = {universe, 0, 0, 0};
+    return n;
+}
 
 QByteArray withVersion(QByteArray packet, uint8_t high, uint8_t low)
 {
@@ -132,12 +146,28 @@ TEST_F(ArtNetSocket, SeveralRepliesFromOneAddressKeepAllPorts)
     EXPECT_FALSE(events.contains("data:0"));
 }
 
+TEST_F(ArtNetSocket, BindIndexesZeroAndOneAreTheRootDevice)
+{
+    // Older nodes send bind index 0; newer ones 1 for the same root device.
+    receive(replyOf({127, 0, 0, 2}, 0, 0));
+    receive(replyOf({127, 0, 0, 2}, 1, 0));
+    receive(replyOf({127, 0, 0, 2}, 0, 0));
+    EXPECT_EQ(socket->nodeCount(), 1);
+    EXPECT_EQ(socket->DMXdestinationCount(), 1);
+    receive(replyOf({127, 0, 0, 2}, 2, 1)); // a second device of the same node
+    EXPECT_EQ(socket->nodeCount(), 2);
+    EXPECT_EQ(socket->DMXdestinationCount(), 2);
+}
+
 TEST_F(ArtNetSocket, RepliesAnnouncingNoUnicastAddressMakeNoDestination)
 {
-    for (const std::array<uint8_t, 4> ip : {std::array<uint8_t, 4>{0, 0, 0, 0}, std::array<uint8_t, 4>{255, 255, 255, 255},
-                                            std::array<uint8_t, 4>{239, 255, 0, 1}})
+    // Unset, broadcast to all, the broadcast address we poll (loopback's, in these tests),
+    // multicast.
+    for (const std::array<uint8_t, 4> ip :
+         {std::array<uint8_t, 4>{0, 0, 0, 0}, std::array<uint8_t, 4>{255, 255, 255, 255},
+          std::array<uint8_t, 4>{127, 255, 255, 255}, std::array<uint8_t, 4>{239, 255, 0, 1}})
         receive(node(ip, {0x80, 0x80, 0, 0}, {0, 0, 0, 0}));
-    EXPECT_EQ(socket->nodeCount(), 3);
+    EXPECT_EQ(socket->nodeCount(), 4);
     EXPECT_EQ(socket->DMXdestinationCount(), 0);
 }
 
@@ -220,6 +250,127 @@ TEST_F(ArtNetSocket, ReceiveLoopHandlesEveryQueuedDatagram)
     peer->send(kPoll);
     ASSERT_TRUE(spinUntil([&] { return peer->withOpCode(kOpPollReply).size() == 2; }));
     EXPECT_EQ(socket->nodeCount(), 1);
+}
+
+// Nodes answering together: two nodes answering every poll, or one node answering with
+// one reply per bind index. Their replies arrive as bursts, poll after poll; every one
+// must be handled, so the nodes stay listed and the frames keep flowing.
+struct AnsweringNodes {
+    const char *name; // the test's name
+    QList<QList<NodeReply>> repliesPerPeer; // peer i answers each poll with these replies
+};
+
+void PrintTo(const AnsweringNodes &c, std::ostream *os) { *os << c.name; }
+
+class ArtNetNodesAnswering : public ArtNetSocket, public ::testing::WithParamInterface<AnsweringNodes> {};
+
+TEST_P(ArtNetNodesAnswering, EveryReplyIsHandledPollAfterPoll)
+{
+    const AnsweringNodes &c = GetParam();
+    std::vector<std::unique_ptr<loopback::Peer>> nodes;
+    int repliesPerPoll = 0;
+    for (int i = 0; i < c.repliesPerPeer.size(); ++i) {
+        const QString address = i == 0 ? loopback::kPeerAddress : loopback::kSecondPeerAddress;
+        auto &p = i == 0 ? peer : nodes.emplace_back(std::make_unique<loopback::Peer>(address, peer->port()));
+        ASSERT_TRUE(p->ok());
+        loopback::Peer *self = p.get();
+        const QList<NodeReply> replies = c.repliesPerPeer[i];
+        repliesPerPoll += replies.size();
+        p->answer = [self, replies](const QByteArray &d) {
+            if (d.size() >= 10 && (uint8_t(d[8]) | uint8_t(d[9]) << 8) == kOpPoll)
+                for (const NodeReply &r : replies)
+                    self->send(pollReply(r));
+        };
+    }
+    int repliesHandled = 0;
+    socket->debugArtNetPacketReceived.bind([&](opCode code, const QByteArray &) {
+        repliesHandled += code == opCode::OpPollReply;
+        return false;
+    });
+
+    socket->connect();
+    ASSERT_TRUE(spinUntil([&] { return repliesHandled == repliesPerPoll; }));
+    const int destinations = socket->DMXdestinationCount();
+    ASSERT_EQ(destinations, repliesPerPoll);
+    socket->setDMXdestinationIndex(destinations - 1); // the last node's port
+    const QString selected = socket->DMXdestination(destinations - 1).IPaddress;
+    loopback::Peer *selectedNode = selected == loopback::kPeerAddress ? peer.get() : nodes.back().get();
+
+    for (int cycle = 1; cycle <= 6; ++cycle) {
+        now += 2'000'000; // the poll timer's period, on the injected clock
+        socket->pollReplyTimeOutTimerAction();
+        ASSERT_TRUE(spinUntil([&] { return repliesHandled >= repliesPerPoll * (cycle + 1); }))
+            << c.name << ", poll " << cycle << ": " << repliesHandled << " replies handled";
+        EXPECT_EQ(socket->nodeCount(), repliesPerPoll) << "poll " << cycle;
+        EXPECT_EQ(socket->DMXdestinationCount(), destinations) << "poll " << cycle;
+
+        const int framesBefore = selectedNode->withOpCode(kOpDmx).size();
+        socket->setDMXvalues(1, QByteArray(1, static_cast<char>(cycle)));
+        ASSERT_TRUE(spinUntil([&] { return selectedNode->withOpCode(kOpDmx).size() > framesBefore; }))
+            << "poll " << cycle;
+        EXPECT_EQ(selectedNode->withOpCode(kOpDmx).last().at(18), cycle);
+    }
+
+    // Another controller's poll is still answered.
+    const int answersBefore = peer->withOpCode(kOpPollReply).size();
+    peer->send(kPoll);
+    EXPECT_TRUE(spinUntil([&] { return peer->withOpCode(kOpPollReply).size() > answersBefore; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, ArtNetNodesAnswering,
+    ::testing::Values(AnsweringNodes{"TwoNodes", {{replyOf({127, 0, 0, 2}, 0, 0)}, {replyOf({127, 0, 0, 3}, 0, 1)}}},
+                      AnsweringNodes{"OneNodeTwoBindIndexes",
+                                     {{replyOf({127, 0, 0, 2}, 1, 0), replyOf({127, 0, 0, 2}, 2, 1)}}}),
+    [](const ::testing::TestParamInfo<AnsweringNodes> &info) { return std::string(info.param.name); });
+
+// Other controllers flooding the port with polls, packets we do not handle and broken
+// packets, with a node's replies among them: every datagram is still handled.
+TEST_F(ArtNetSocket, AFloodOfMixedPacketsIsHandledToTheLast)
+{
+    socket->connect();
+    std::atomic<int> seen{0};
+    int polls = 0, replies = 0;
+    socket->debugArtNetPacketReceived.bind([&](opCode code, const QByteArray &) {
+        polls += code == opCode::OpPoll;
+        replies += code == opCode::OpPollReply;
+        ++seen;
+        return false;
+    });
+    const QList<QByteArray> pattern{
+        QByteArray(11, 'A'),                                          // not Art-Net
+        kId + bytes({0x99, 0x99}) + bytes({0, 14}),                   // an op code we do not know
+        kPoll,                                                        // another controller's poll
+        withVersion(kPoll, 0, 0),                                     // too old to answer
+        pollReply(replyOf({127, 0, 0, 3}, 0, 0)).left(100),           // cut short
+        pollReply(replyOf({127, 0, 0, 3}, 0, 0)),                     // a node
+    };
+    constexpr int kRounds = 300;
+    constexpr int kArtNetPerRound = 5;
+    const quint16 port = static_cast<quint16>(peer->port());
+    // Sends as fast as it can while at most a few hundred datagrams wait: a flood the
+    // kernel does not have to drop.
+    std::thread flood([&] {
+        QUdpSocket out;
+        out.bind(QHostAddress(loopback::kSecondPeerAddress), 0);
+        for (int round = 0; round < kRounds; ++round) {
+            while (round * kArtNetPerRound - seen > 100)
+                std::this_thread::yield();
+            for (const QByteArray &d : pattern)
+                out.writeDatagram(d, QHostAddress(loopback::kOurAddress), port);
+        }
+    });
+    const bool done = spinUntil([&] { return seen == kRounds * kArtNetPerRound; }, 30000);
+    flood.join();
+    ASSERT_TRUE(done) << seen << " of " << kRounds * kArtNetPerRound << " handled";
+    EXPECT_EQ(polls, 2 * kRounds);
+    EXPECT_EQ(replies, 2 * kRounds);
+    EXPECT_EQ(socket->nodeCount(), 1);
+    EXPECT_EQ(socket->DMXdestinationCount(), 1);
+    EXPECT_TRUE(spinUntil([&] { return peer->withOpCode(kOpPollReply).size() == kRounds; }));
+    settle();
+    EXPECT_EQ(peer->withOpCode(kOpPollReply).size(), kRounds); // one answer per poll that passed
+    EXPECT_FALSE(socket->PacketsAvailable());
 }
 
 TEST_F(ArtNetSocket, DebugHandlerCanStopTheLoop)

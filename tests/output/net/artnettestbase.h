@@ -20,7 +20,7 @@ protected:
         ASSERT_TRUE(peer);
         platform::netconfig::setBindAddress(loopback::kOurAddress);
         platform::netconfig::setArtNetPort(peer->port());
-        platform::netconfig::setArtNetBroadcastAddress(loopback::kPeerAddress);
+        platform::netconfig::setArtNetBroadcastAddress(loopback::kBroadcastAddress);
         socket = std::make_unique<cQFArtNetSocket_monoport>();
         socket->setClock([this] { return now; });
         socket->nodesChange.bind([this] { events << "nodes"; });

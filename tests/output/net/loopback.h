@@ -3,7 +3,9 @@
 // condition holds, a free port, and a peer socket that plays an Art-Net node or a LanBox.
 //
 // Addresses: our sockets bind 127.0.0.1 and the peers 127.0.0.2 / 127.0.0.3 on the SAME
-// port, as Art-Net nodes all listen on one port. Nothing leaves the loopback range.
+// port, as Art-Net nodes all listen on one port; polls go to the loopback broadcast
+// address, which every peer hears as nodes hear the network's broadcast. Nothing leaves
+// the loopback range.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@ namespace loopback {
 inline const QString kOurAddress = QStringLiteral("127.0.0.1");
 inline const QString kPeerAddress = QStringLiteral("127.0.0.2");
 inline const QString kSecondPeerAddress = QStringLiteral("127.0.0.3");
+inline const QString kBroadcastAddress = QStringLiteral("127.255.255.255");
 
 // Runs the event loop until done() or a generous safety limit; answers done().
 // The limit only keeps a failing test from hanging: nothing is asserted about time.
@@ -40,16 +43,23 @@ inline void settle(int ms = 50)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// A peer socket on address:port recording every datagram it receives.
+// A peer on address:port recording every datagram it receives, sent to its address or
+// to the loopback broadcast address.
 class Peer {
 public:
     Peer(const QString &address, int port) : address_(address)
     {
-        ok_ = socket_.bind(QHostAddress(address), static_cast<quint16>(port), QAbstractSocket::DontShareAddress);
-        QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
-            while (socket_.hasPendingDatagrams())
-                received.append(socket_.receiveDatagram());
-        });
+        ok_ = socket_.bind(QHostAddress(address), static_cast<quint16>(port), QAbstractSocket::DontShareAddress)
+              && broadcast_.bind(QHostAddress(kBroadcastAddress), static_cast<quint16>(port),
+                                 QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+        for (QUdpSocket *s : {&socket_, &broadcast_})
+            QObject::connect(s, &QUdpSocket::readyRead, [this, s] {
+                while (s->hasPendingDatagrams()) {
+                    received.append(s->receiveDatagram());
+                    if (answer)
+                        answer(received.last().data());
+                }
+            });
     }
     bool ok() const { return ok_; }
     int port() const { return socket_.localPort(); }
@@ -76,10 +86,13 @@ public:
     }
 
     QList<QNetworkDatagram> received;
+    // When set, run for every datagram received: a peer that plays a node answers here.
+    std::function<void(const QByteArray &)> answer;
 
 private:
     QString address_;
     QUdpSocket socket_;
+    QUdpSocket broadcast_;
     bool ok_ = false;
 };
 

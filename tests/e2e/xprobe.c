@@ -144,6 +144,41 @@ static int writePng(const char *path, XImage *image, int width, int height)
     return ok;
 }
 
+static int differs(const unsigned char rgb[3], unsigned long colour)
+{
+    return (((unsigned long)rgb[0] << 16) | ((unsigned long)rgb[1] << 8) | rgb[2]) != colour;
+}
+
+/* Dark as text is drawn: every channel below half. */
+static int isDark(const unsigned char rgb[3], unsigned long unused)
+{
+    (void)unused;
+    return rgb[0] < 0x80 && rgb[1] < 0x80 && rgb[2] < 0x80;
+}
+
+/* Prints how many pixels of the rectangle X Y W H (four arguments) the test picks;
+ * answers the exit status. */
+static int printCount(Display *display, Window root, char **rect, int (*picked)(const unsigned char[3], unsigned long),
+                      unsigned long arg)
+{
+    const int x = atoi(rect[0]), y = atoi(rect[1]), w = atoi(rect[2]), h = atoi(rect[3]);
+    XImage *image = w > 0 && h > 0 ? XGetImage(display, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap) : NULL;
+    if (!image) {
+        fprintf(stderr, "xprobe: cannot read %dx%d at %d,%d\n", w, h, x, y);
+        return 1;
+    }
+    long count = 0;
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < w; ++column) {
+            unsigned char rgb[3];
+            rgbOf(image, column, row, rgb);
+            count += picked(rgb, arg) ? 1 : 0;
+        }
+    printf("%ld\n", count);
+    XDestroyImage(image);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2) {
@@ -184,44 +219,9 @@ int main(int argc, char **argv)
         if (image)
             XDestroyImage(image);
     } else if (strcmp(argv[1], "count") == 0 && argc == 7) {
-        const int x = atoi(argv[2]), y = atoi(argv[3]), w = atoi(argv[4]), h = atoi(argv[5]);
-        const unsigned long colour = strtoul(argv[6], NULL, 16);
-        XImage *image = w > 0 && h > 0 ? XGetImage(display, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap)
-                                       : NULL;
-        if (!image) {
-            fprintf(stderr, "xprobe: cannot read %dx%d at %d,%d\n", w, h, x, y);
-            status = 1;
-        } else {
-            long differing = 0;
-            for (int row = 0; row < h; ++row)
-                for (int column = 0; column < w; ++column) {
-                    unsigned char rgb[3];
-                    rgbOf(image, column, row, rgb);
-                    if ((((unsigned long)rgb[0] << 16) | ((unsigned long)rgb[1] << 8) | rgb[2]) != colour)
-                        ++differing;
-                }
-            printf("%ld\n", differing);
-            XDestroyImage(image);
-        }
+        status = printCount(display, root, argv + 2, differs, strtoul(argv[6], NULL, 16));
     } else if (strcmp(argv[1], "dark") == 0 && argc == 6) {
-        const int x = atoi(argv[2]), y = atoi(argv[3]), w = atoi(argv[4]), h = atoi(argv[5]);
-        XImage *image = w > 0 && h > 0 ? XGetImage(display, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap)
-                                       : NULL;
-        if (!image) {
-            fprintf(stderr, "xprobe: cannot read %dx%d at %d,%d\n", w, h, x, y);
-            status = 1;
-        } else {
-            long dark = 0;
-            for (int row = 0; row < h; ++row)
-                for (int column = 0; column < w; ++column) {
-                    unsigned char rgb[3];
-                    rgbOf(image, column, row, rgb);
-                    if (rgb[0] < 0x80 && rgb[1] < 0x80 && rgb[2] < 0x80)
-                        ++dark;
-                }
-            printf("%ld\n", dark);
-            XDestroyImage(image);
-        }
+        status = printCount(display, root, argv + 2, isDark, 0);
     } else {
         fprintf(stderr, "xprobe: bad arguments\n");
         status = 2;

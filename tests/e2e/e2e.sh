@@ -62,9 +62,9 @@ install_missing() {
 }
 
 command -v dpkg-query >/dev/null || skip "not a Debian system: cannot check for the packages the test needs"
-install_missing ola xvfb xdotool iproute2 gcc libc6-dev libx11-dev util-linux \
-    || skip "could not install the test's packages (ola, xvfb, xdotool, iproute2, gcc, libx11-dev)"
-for tool in olad ola_patch ola_dev_info Xvfb xdotool ip cc setpriv; do
+install_missing ola xvfb xdotool x11-utils iproute2 gcc libc6-dev libx11-dev util-linux \
+    || skip "could not install the test's packages (ola, xvfb, xdotool, x11-utils, iproute2, gcc, libx11-dev)"
+for tool in olad ola_patch ola_dev_info Xvfb xdotool xprop ip cc setpriv; do
     command -v "$tool" >/dev/null || skip "$tool is not available"
 done
 id olad >/dev/null 2>&1 || skip "the ola package left no olad user to run the node daemon as"
@@ -932,10 +932,6 @@ window_title_problems() {
 
 scenario_window_system() {
     stop_pid "$app_pid"
-    if ! command -v xprop >/dev/null && ! install_missing x11-utils; then
-        fail "window system" "xprop (x11-utils) is not available"
-        return 1
-    fi
     start_app || { fail "window system" "no main window on the third start"; return 1; }
     local bad=() problem got
 

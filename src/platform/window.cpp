@@ -2,18 +2,43 @@
 
 #include "platform/input.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QWindow>
 
 namespace platform {
 
 namespace {
 
-// Offers the keys typed into a focused control without a key handler of its own to the
-// control's window first.
+// While the menu bar has the focus (menus driven by keys) or any popup is open (a menu,
+// the contextual menu, a popup menu's list), every key belongs to the menus: they walk
+// with the arrows and choose with Return, and no key may reach the board.
+bool menusHaveTheKeys(const QWidget *window)
+{
+    return QApplication::activePopupWidget() || qobject_cast<const QMenuBar *>(window->focusWidget());
+}
+
+// The controls that type nothing: they leave the keys they do not use to their window.
+// Text areas, text fields and lists decide for themselves through a key handler, and
+// the menu bar is never one of these. A popup menu counts while its list is closed (see
+// menusHaveTheKeys).
+bool passesKeysOn(const QWidget *control)
+{
+    if (hasKeyHandler(control))
+        return false;
+    return qobject_cast<const QAbstractButton *>(control) || qobject_cast<const QTabBar *>(control)
+        || qobject_cast<const QAbstractSlider *>(control) || qobject_cast<const QComboBox *>(control);
+}
+
+// Offers the keys typed into a focused control that types nothing to the control's
+// window first.
 class WindowKeyRule : public QObject {
 public:
     using QObject::QObject;
@@ -27,7 +52,8 @@ protected:
         auto *window = qobject_cast<Window *>(control->window());
         // A press reaches the focused control first, then travels up to the window,
         // whose own key event ends the way.
-        if (!window || control == window || window->focusWidget() != control || hasKeyHandler(control))
+        if (!window || control == window || window->focusWidget() != control || !passesKeysOn(control)
+            || menusHaveTheKeys(window))
             return false;
         const QString key = keyText(static_cast<QKeyEvent *>(event));
         return !key.isEmpty() && window->Event_KeyDown(key);
@@ -90,56 +116,6 @@ void Window::setMinimumContentSize(int width, int height)
     content_->setMinimumSize(width, height);
 }
 
-int Window::left() const { return frameGeometry().left(); }
-int Window::top() const { return frameGeometry().top(); }
-QSize Window::boundsSize() const { return frameGeometry().size(); }
-
-void Window::moveTo(int left, int top) { move(left, top); }
-
-QMargins Window::decoration()
-{
-    // Before the window is shown its frame geometry has no border yet; the native
-    // window, once made, knows the border the window system will add.
-    winId();
-    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
-}
-
-void Window::setBounds(int left, int top, int width, int height)
-{
-    const QMargins border = decoration();
-    const QSize borderSize(border.left() + border.right(), border.top() + border.bottom());
-    const QSize minimum = minimumBounds_.isValid() ? minimumBounds_ : minimumSize() + borderSize;
-    width = std::max(width, minimum.width());
-    height = std::max(height, minimum.height());
-    move(left, top);
-    // The menu bar sits inside the window, above the content: the window's own size
-    // holds it, the border lies outside.
-    resize(width - borderSize.width(), height - borderSize.height());
-}
-
-void Window::setMinimumBounds(int width, int height)
-{
-    minimumBounds_ = QSize(width, height);
-    // The content gives way to the menu bar; the operator stops at the same size as
-    // setBounds, as far as the border can be told before the window is shown.
-    content_->setMinimumSize(0, 0);
-    const QMargins border = decoration();
-    setMinimumSize(std::max(0, width - border.left() - border.right()),
-                   std::max(0, height - border.top() - border.bottom()));
-}
-
-QPoint Window::topRightCornerPlace(int inset)
-{
-    const QRect area = availableArea();
-    return QPoint(area.left() + area.width() - outerFrameWidth() - inset, area.top() + inset);
-}
-
-int Window::outerFrameWidth()
-{
-    const QMargins border = decoration();
-    return width() + border.left() + border.right();
-}
-
 void Window::showAndRaise()
 {
     if (isMinimized())
@@ -182,7 +158,8 @@ bool Window::closeWindow(bool appQuitting)
 
 void Window::keyPressEvent(QKeyEvent *event)
 {
-    const QString key = keyText(event);
+    // The menu bar passes up the keys it has no use for; they are still the menus'.
+    const QString key = menusHaveTheKeys(this) ? QString() : keyText(event);
     if (!key.isEmpty() && Event_KeyDown(key)) {
         event->accept();
         return;

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 class Window : public QMainWindow {
@@ -30,18 +32,19 @@ public:
     int left() const;
     int top() const;
     QSize boundsSize() const;
+    // A window manager tells a window's border only once it has framed the window, after
+    // it is shown. Until then these place the window as if it had no border, and they
+    // place it again, to the frame asked for, as soon as the border is known; without a
+    // window manager there is no border and the first placing is the last.
     void moveTo(int left, int top);
     // Raises a width or height below the minimum bounds to that minimum; whole pixels.
     void setBounds(int left, int top, int width, int height);
+    // Keeps the size, with the frame's top right corner inset pixels inside the main
+    // screen's available area's (the secondary windows' place when none is stored).
+    void moveToTopRightCorner(int inset);
     // The smallest bounds, for setBounds and for the operator's resizing. Without it the
     // smallest are those that hold the content's minimum size.
     void setMinimumBounds(int width, int height);
-
-    // The place whose outer frame stands inset pixels inside the top right corner of the
-    // main screen's available area (the secondary windows' place when none is stored).
-    QPoint topRightCornerPlace(int inset);
-    // The width of the outer frame, also before the window is shown.
-    int outerFrameWidth();
 
     // Shows the window and brings it to the front, restoring it when minimised.
     void showAndRaise();
@@ -56,10 +59,12 @@ public:
     }
 
     // The window events. Event_KeyDown answers true when it used the key. It sees the keys
-    // that reach the window itself, and first of all every key typed while one of its
-    // controls has the focus, unless that control has a key handler of its own
-    // (onKeyDown): so a focused button, check box, popup menu or slider leaves the keys
-    // the window uses to the window, in every window.
+    // that reach the window itself, and first of all every key typed while a control
+    // that types nothing has the focus (a button, check box, radio button, tab bar,
+    // slider or closed popup menu without a key handler of its own): so these leave the
+    // keys the window uses to the window, in every window. Controls with a key handler
+    // (onKeyDown) pass keys on themselves. While the menu bar has the focus or a menu or
+    // popup list is open, no key reaches Event_KeyDown.
     virtual bool Event_KeyDown(const QString &key);
     // Answers true to stop the close. appQuitting tells whether the application is quitting.
     virtual bool Event_CancelClose(bool appQuitting);
@@ -73,15 +78,26 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     static QString registryKey(const QString &name, int index);
 
-    // The window system's border and title bar around the window, once it knows them.
-    QMargins decoration();
+    // A frame asked for that is placed again once the window manager tells the border.
+    struct FrameRequest {
+        QPoint corner;          // the frame's top left, or its top right when fromRight
+        bool fromRight = false;
+        QSize size;             // invalid: the window keeps its size
+    };
+    void requestFrame(const FrameRequest &request);
+    void applyFrame(const FrameRequest &request);
+    void applyMinimumBounds();
+    // The window manager's border and title bar around the window, once it has told them.
+    QMargins decoration() const;
 
     QWidget *content_ = nullptr;
     QSize minimumBounds_;
+    std::optional<FrameRequest> frameRequest_;
     QHash<QString, QPointer<QObject>> registry_;
     bool appQuitting_ = false;
     bool closing_ = false;

@@ -8,13 +8,17 @@
 #include "help/helpwindow.h"
 #include "help/manualwindow.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <cmath>
 
@@ -184,6 +188,85 @@ TEST_F(Keyboard, ConsoleKeysPassFromEveryFocusableControlOfTheLogAboutAndManualW
     LogWindow::destroyInstance();
     closeHelpWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Once the menus are driven by keys, every key belongs to them: the menu bar with the
+// focus, an open menu, the contextual menu and the open start-address list walk and
+// choose with the arrows, and no wheel turns meanwhile.
+TEST_F(Keyboard, MenusKeepEveryKeyWhileTheyHaveTheKeyboard)
+{
+    lockOf(1).setChecked(true);
+    window->redUpButton->click(); // the red clutch up: a master turn would move lever 1
+    QMenuBar *bar = window->menuBar();
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction *> menus = bar->actions();
+    ASSERT_GE(menus.size(), 3);
+
+    // Right turns the master wheel clockwise and q the red wheel: each would raise lever 1.
+    auto pressAll = [](QWidget *receiver) {
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(receiver, &right);
+        QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+        QCoreApplication::sendEvent(receiver, &q);
+    };
+    // Each case starts from the board as the last one left it.
+    double master = 0, red = 0;
+    auto mark = [&] {
+        master = window->Corvanewheel->position;
+        red = window->redWheel->position;
+        lever(1).setValue(100);
+    };
+    auto expectBoardStill = [&](const char *what) {
+        EXPECT_EQ(window->Corvanewheel->position, master) << what;
+        EXPECT_EQ(window->redWheel->position, red) << what;
+        EXPECT_EQ(lever(1).value(), 100) << what;
+    };
+
+    // The menu bar with the focus, as after Alt or after a menu was left with Escape.
+    window->showAndRaise();
+    mark();
+    bar->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_EQ(window->focusWidget(), bar);
+    pressAll(bar);
+    expectBoardStill("menu bar focused");
+
+    // A menu opened from there: Right walks to the next menu instead of turning the
+    // master wheel.
+    mark();
+    bar->setActiveAction(menus.at(0));
+    QMenu *file = menus.at(0)->menu();
+    ASSERT_TRUE(file && file->isVisible());
+    ASSERT_EQ(QApplication::activePopupWidget(), file);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(file, &right);
+    EXPECT_EQ(bar->activeAction(), menus.at(1));
+    EXPECT_EQ(QApplication::activePopupWidget(), menus.at(1)->menu());
+    if (QWidget *open = QApplication::activePopupWidget())
+        pressAll(open);
+    expectBoardStill("menu open");
+    while (QWidget *open = QApplication::activePopupWidget())
+        open->close();
+
+    // The contextual menu and the start-address list, open.
+    mark();
+    QMenu context(window);
+    context.addAction(QStringLiteral("Set All Levers to Zero"));
+    context.popup(window->mapToGlobal(QPoint(255, 580)));
+    ASSERT_EQ(QApplication::activePopupWidget(), &context);
+    pressAll(&context);
+    expectBoardStill("contextual menu open");
+    context.close();
+
+    window->windowTabPanel->setCurrentIndex(4);
+    QComboBox *popup = window->PopupMenuArtNetStartAddress;
+    popup->setFocus(Qt::OtherFocusReason);
+    mark();
+    popup->showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    pressAll(popup);
+    pressAll(popup->view());
+    expectBoardStill("start-address list open");
+    popup->hidePopup();
 }
 
 class Sensitivity : public BoardFixture {

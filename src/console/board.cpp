@@ -9,8 +9,9 @@ QString formatTurns(double turns)
     if (!std::isfinite(turns))
         turns = 0;
     QString digits = QString::number(std::fabs(turns), 'f', 2);
-    // The sign follows the rounded figure: a count that rounds to nothing has none.
-    const bool negative = turns < 0 && digits != QLatin1String("0.00");
+    // The picture's minus sign goes before every negative count, also one that rounds to
+    // nothing: a small turn back is written "-.00".
+    const bool negative = turns < 0;
     if (digits.startsWith(QLatin1String("0.")))
         digits.remove(0, 1);
     return negative ? QLatin1Char('-') + digits : digits;

@@ -44,7 +44,7 @@ constexpr int shaftOfDimmer(int64_t dimmer)
 }
 
 // A turn count in the picture "-#.00": two decimals, no digit before the point below one
-// turn, a minus sign only when the rounded count is below zero (so -0.001 gives ".00").
+// turn, a minus sign before every count below zero (so -0.001 gives "-.00").
 QString formatTurns(double turns);
 
 // A real number truncated toward zero; NaN gives 0 and the result is held within

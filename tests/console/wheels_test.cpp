@@ -163,7 +163,7 @@ TEST(TurnCount, FormatsWithPictureMinusHashPointZeroZero)
         const char *text;
     };
     for (const Case &c : {Case{1.5, "1.50"}, Case{2, "2.00"}, Case{-0.25, "-.25"}, Case{0.25, ".25"},
-                          Case{0, ".00"}, Case{-0.001, ".00"}, Case{-0.004, ".00"}, Case{0.999, "1.00"},
+                          Case{0, ".00"}, Case{-0.0, ".00"}, Case{-0.001, "-.00"}, Case{-0.004, "-.00"}, Case{0.999, "1.00"},
                           Case{-0.996, "-1.00"}, Case{-12.3, "-12.30"}, Case{1234.5, "1234.50"},
                           Case{std::nan(""), ".00"}})
         EXPECT_EQ(board::formatTurns(c.turns), QString::fromLatin1(c.text)) << c.turns;

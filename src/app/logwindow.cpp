@@ -178,18 +178,12 @@ void LogWindow::AddMenuHandlers()
 void LogWindow::Event_Open()
 {
     cQFpreferencesManager *prefs = App::instance().preferences.get();
-    int left = 0;
-    int top = 0;
-    if (prefs && prefs->hasKey(kLeftKey) && prefs->hasKey(kTopKey)) {
-        left = static_cast<int>(std::clamp<int64_t>(prefs->integerValue(kLeftKey), -kFarthestPlace, kFarthestPlace));
-        top = static_cast<int>(std::clamp<int64_t>(prefs->integerValue(kTopKey), -kFarthestPlace, kFarthestPlace));
-    } else {
-        const QPoint corner = topRightCornerPlace(kCornerInset);
-        left = corner.x();
-        top = corner.y();
-    }
     // Only the place: the window always opens at its design size.
-    moveTo(left, top);
+    if (prefs && prefs->hasKey(kLeftKey) && prefs->hasKey(kTopKey))
+        moveTo(static_cast<int>(std::clamp<int64_t>(prefs->integerValue(kLeftKey), -kFarthestPlace, kFarthestPlace)),
+               static_cast<int>(std::clamp<int64_t>(prefs->integerValue(kTopKey), -kFarthestPlace, kFarthestPlace)));
+    else
+        moveToTopRightCorner(kCornerInset);
 
     if (MainWindow::exists() && MainWindow::instance().TextAreaLog) {
         const QString mainText = MainWindow::instance().TextAreaLog->toPlainText();

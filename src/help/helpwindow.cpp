@@ -134,8 +134,7 @@ void HelpWindow::Event_Open()
                   sizeFromSetting(prefs.integerValue(settingName("height"))));
     } else {
         // The design size, with the frame's right edge inside the screen's top right corner.
-        const QPoint corner = topRightCornerPlace(kCornerInset);
-        moveTo(corner.x(), corner.y());
+        moveToTopRightCorner(kCornerInset);
     }
 
     App::instance().*design_.openFlag = true;

@@ -1,0 +1,110 @@
+// Where a window stands and how large it is, always told as its outer frame.
+//
+// Under a window manager the frame is the client window grown by the border and title
+// bar the manager adds, and the manager tells them only once it has framed the window,
+// after it is shown. Nothing here creates the native window early to ask: a native
+// window made before its first placing is placed by its inner corner (static window
+// gravity), so every frame asked for would land that border lower and further right.
+// Placed before it exists, the window is placed by its frame's corner, and after the
+// border is known Qt turns a frame place into the inner one itself.
+
+#include "platform/window.h"
+
+#include "platform/input.h"
+
+#include <QEvent>
+#include <QWindow>
+#include <algorithm>
+
+namespace platform {
+
+int Window::left() const { return frameGeometry().left(); }
+int Window::top() const { return frameGeometry().top(); }
+QSize Window::boundsSize() const { return frameGeometry().size(); }
+
+QMargins Window::decoration() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+void Window::moveTo(int left, int top)
+{
+    FrameRequest request = frameRequest_.value_or(FrameRequest{});
+    request.corner = QPoint(left, top);
+    request.fromRight = false;
+    requestFrame(request);
+}
+
+void Window::setBounds(int left, int top, int width, int height)
+{
+    requestFrame(FrameRequest{QPoint(left, top), false, QSize(width, height)});
+}
+
+void Window::moveToTopRightCorner(int inset)
+{
+    const QRect area = availableArea();
+    FrameRequest request = frameRequest_.value_or(FrameRequest{});
+    request.corner = QPoint(area.left() + area.width() - inset, area.top() + inset);
+    request.fromRight = true;
+    requestFrame(request);
+}
+
+void Window::setMinimumBounds(int width, int height)
+{
+    minimumBounds_ = QSize(width, height);
+    // The content gives way to the menu bar; the operator stops at the same size as
+    // setBounds.
+    content_->setMinimumSize(0, 0);
+    applyMinimumBounds();
+}
+
+void Window::applyMinimumBounds()
+{
+    if (!minimumBounds_.isValid())
+        return;
+    const QMargins border = decoration();
+    setMinimumSize(std::max(0, minimumBounds_.width() - border.left() - border.right()),
+                   std::max(0, minimumBounds_.height() - border.top() - border.bottom()));
+}
+
+void Window::requestFrame(const FrameRequest &request)
+{
+    // Once the border is known the frame lands where it is asked at once.
+    if (decoration().isNull())
+        frameRequest_ = request;
+    else
+        frameRequest_.reset();
+    applyFrame(request);
+}
+
+void Window::applyFrame(const FrameRequest &request)
+{
+    const QMargins border = decoration();
+    const QSize borderSize(border.left() + border.right(), border.top() + border.bottom());
+    QSize frame = size() + borderSize;
+    if (request.size.isValid()) {
+        const QSize minimum = minimumBounds_.isValid() ? minimumBounds_ : minimumSize() + borderSize;
+        frame = request.size.expandedTo(minimum);
+        // The menu bar sits inside the window, above the content: the window's own size
+        // holds it, the border lies outside.
+        resize(frame - borderSize);
+    }
+    const int left = request.fromRight ? request.corner.x() - frame.width() : request.corner.x();
+    move(left, request.corner.y());
+}
+
+bool Window::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The manager frames a shown window and then moves it into its frame: from that move
+    // on the border is known, and the frame asked for can be placed exactly.
+    if (frameRequest_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !decoration().isNull()) {
+        const FrameRequest request = *frameRequest_;
+        frameRequest_.reset();
+        applyMinimumBounds();
+        applyFrame(request);
+    }
+    return handled;
+}
+
+} // namespace platform

@@ -60,6 +60,9 @@ public:
     bool handlePacket(const QByteArray &datagram, const QHostAddress &from);
     // The poll timer's action: drops silent nodes, then polls. Public so tests can tick.
     void pollReplyTimeOutTimerAction();
+    // The poll timer itself (repeating every kPollIntervalMs while connected, off
+    // otherwise): a seam through which tests read how it runs and tick it themselves.
+    platform::Timer &pollTimer() { return pPollReplyTimeOutTimer; }
 
     bool debugMode = false;
     bool strictlyEnforceArtNetVersion = true;

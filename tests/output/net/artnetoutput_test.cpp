@@ -1,7 +1,15 @@
 // Destination selection and the paced ArtDmx output, on loopback with an injected clock.
 #include "artnettestbase.h"
 
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <ctime>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace fixtures;
 using loopback::settle;
@@ -10,6 +18,72 @@ using loopback::spinUntil;
 namespace {
 constexpr uint16_t kOpDmx = 0x5000;
 constexpr int64_t kMs = 1000;
+
+// A node's socket that reads, with each datagram, the time the kernel took it in. On
+// loopback that happens inside the sender's send call, so the stamps are the times the
+// frames left, however late this test's event loop comes round to reading them. (The
+// stamps are wall-clock time; only their differences are used.)
+class StampingNode {
+public:
+    struct Frame {
+        QByteArray data;
+        int64_t leftNs = -1; // -1: the kernel gave no stamp
+    };
+
+    StampingNode(const QString &address, int port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        const int buffer = 1 << 22; // room for a whole burst of frames between two reads
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        ok_ = fd_ >= 0 && ::inet_pton(AF_INET, address.toLatin1().constData(), &a.sin_addr) == 1
+              && ::setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) == 0
+              && ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer) == 0
+              && ::bind(fd_, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0;
+    }
+    ~StampingNode()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    StampingNode(const StampingNode &) = delete;
+    StampingNode &operator=(const StampingNode &) = delete;
+    bool ok() const { return ok_; }
+
+    // Takes in whatever has arrived.
+    void read()
+    {
+        for (;;) {
+            char data[2048];
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+            iovec part{data, sizeof data};
+            msghdr message{};
+            message.msg_iov = &part;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            const ssize_t n = ::recvmsg(fd_, &message, 0);
+            if (n < 0)
+                return;
+            Frame f{QByteArray(data, static_cast<int>(n))};
+            for (cmsghdr *c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+                    timespec t;
+                    std::memcpy(&t, CMSG_DATA(c), sizeof t);
+                    f.leftNs = int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+                }
+            frames.append(f);
+        }
+    }
+
+    QList<Frame> frames;
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+};
 } // namespace
 
 class ArtNetOutput : public ArtNetTestBase {
@@ -241,6 +315,48 @@ TEST_F(ArtNetOutput, RealTimerPacingLastFrameHoldsLastValues)
     ASSERT_TRUE(spinUntil([&] { return !socket->isFramePending(); }));
     ASSERT_TRUE(spinUntil([&] { return !frames().isEmpty() && uint8_t(frames().last()[18]) == 200; }));
     EXPECT_LE(frames().size(), 200);
+}
+
+// A fast run of changes on the real clock and timers: the frames never leave closer than
+// 25 ms, and the last change gets out. Nothing is asserted about how late anything is.
+TEST_F(ArtNetOutput, RealTimerBurstKeepsTheGapAndDeliversTheLastLevel)
+{
+    StampingNode chosen(loopback::kSecondPeerAddress, peer->port());
+    ASSERT_TRUE(chosen.ok());
+    socket.reset();
+    socket = std::make_unique<cQFArtNetSocket_monoport>(); // real clock and timers
+    socket->connect();
+    receive(node({127, 0, 0, 3}, {0x80, 0, 0, 0}, {0, 0, 0, 0}));
+    ASSERT_EQ(socket->DMXdestinationIPaddress(), loopback::kSecondPeerAddress);
+    settle(); // the kernel turns its stamps on shortly after they are asked for
+
+    constexpr int kMinChanges = 200;
+    constexpr int kBurstMs = 2000;
+    QElapsedTimer burst;
+    burst.start();
+    int changes = 0;
+    uint8_t level = 0;
+    while (changes < kMinChanges || burst.elapsed() < kBurstMs) {
+        level = static_cast<uint8_t>(changes % 255 + 1);
+        socket->setDMXvalues(1, bytes({level}));
+        ++changes;
+        settle(5);
+        chosen.read();
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        chosen.read();
+        return !chosen.frames.isEmpty() && uint8_t(chosen.frames.last().data.at(18)) == level;
+    })) << changes << " changes, " << chosen.frames.size() << " frames";
+
+    ASSERT_GE(chosen.frames.size(), 2);
+    for (int i = 0; i < chosen.frames.size(); ++i) {
+        const StampingNode::Frame &f = chosen.frames[i];
+        ASSERT_EQ((uint8_t(f.data.at(8)) | uint8_t(f.data.at(9)) << 8), kOpDmx) << "frame " << i;
+        ASSERT_GE(f.leftNs, 0) << "frame " << i << " carries no stamp";
+        if (i > 0) {
+            EXPECT_GE(f.leftNs - chosen.frames[i - 1].leftNs, 25'000'000) << "frames " << i - 1 << " and " << i;
+        }
+    }
 }
 
 // --- selection -------------------------------------------------------------------------

@@ -62,6 +62,77 @@ TEST_F(ArtNetSocket, ConnectPollsAndAPollIsAnsweredWithOurAddress)
     EXPECT_EQ(peer->withOpCode(kOpPollReply).first(), expected);
 }
 
+// Polls and poll replies are broadcast, so that every node and controller hears them;
+// frames go to the chosen destination's node alone.
+TEST_F(ArtNetSocket, PollsAndRepliesAreBroadcastFramesGoToTheChosenNodeAlone)
+{
+    using loopback::Via;
+    loopback::Peer other(loopback::kSecondPeerAddress, peer->port());
+    ASSERT_TRUE(other.ok());
+    const std::array<loopback::Peer *, 2> nodes{peer.get(), &other};
+    socket->connect();
+    ASSERT_TRUE(spinUntil([&] { return peer->withOpCode(kOpPoll).size() + other.withOpCode(kOpPoll).size() == 2; }));
+    for (loopback::Peer *p : nodes) {
+        EXPECT_EQ(p->withOpCode(kOpPoll, Via::Broadcast).size(), 1) << p->address().toStdString();
+        EXPECT_TRUE(p->withOpCode(kOpPoll, Via::Direct).isEmpty()) << p->address().toStdString();
+    }
+
+    // The first peer polls us: the answer is broadcast, not sent back to it alone.
+    peer->send(kPoll);
+    ASSERT_TRUE(spinUntil([&] {
+        return !peer->withOpCode(kOpPollReply).isEmpty() && !other.withOpCode(kOpPollReply).isEmpty();
+    }));
+    for (loopback::Peer *p : nodes) {
+        EXPECT_EQ(p->withOpCode(kOpPollReply, Via::Broadcast).size(), 1) << p->address().toStdString();
+        EXPECT_TRUE(p->withOpCode(kOpPollReply, Via::Direct).isEmpty()) << p->address().toStdString();
+    }
+
+    // Both nodes carry universe 0; the second one's port is chosen.
+    receive(node({127, 0, 0, 2}, {0x80, 0, 0, 0}, {0, 0, 0, 0}));
+    receive(node({127, 0, 0, 3}, {0x80, 0, 0, 0}, {0, 0, 0, 0}));
+    socket->setDMXdestinationIndex(1);
+    socket->setDMXvalues(1, bytes({42}));
+    ASSERT_TRUE(spinUntil([&] { return !other.withOpCode(kOpDmx).isEmpty(); }));
+    settle();
+    EXPECT_EQ(other.withOpCode(kOpDmx, Via::Direct).size(), 1);
+    EXPECT_TRUE(other.withOpCode(kOpDmx, Via::Broadcast).isEmpty());
+    EXPECT_TRUE(peer->withOpCode(kOpDmx).isEmpty());
+}
+
+// Nodes that answer every poll must never time out between two polls: the poll repeats
+// every 2 s, well within the 3 s a node may stay silent.
+TEST_F(ArtNetSocket, PollRepeatsEveryTwoSecondsWhileConnected)
+{
+    platform::Timer &timer = socket->pollTimer();
+    EXPECT_EQ(timer.mode(), platform::Timer::Mode::Off);
+    peer->answer = [&](const QByteArray &d) {
+        if (d.size() >= 10 && (uint8_t(d[8]) | uint8_t(d[9]) << 8) == kOpPoll)
+            peer->send(pollReply(node({127, 0, 0, 2}, {0x80, 0, 0, 0}, {0, 0, 0, 0})));
+    };
+    int repliesHandled = 0;
+    socket->debugArtNetPacketReceived.bind([&](opCode code, const QByteArray &) {
+        repliesHandled += code == opCode::OpPollReply;
+        return false;
+    });
+
+    socket->connect(); // polls at once
+    ASSERT_TRUE(spinUntil([&] { return repliesHandled == 1; }));
+    EXPECT_EQ(timer.mode(), platform::Timer::Mode::Multiple);
+    EXPECT_EQ(timer.period(), 2000);
+    events.clear();
+    for (int tick = 1; tick <= 4; ++tick) {
+        now += int64_t(timer.period()) * 1000; // one period on the injected clock
+        timer.action.raise();
+        ASSERT_TRUE(spinUntil([&] { return repliesHandled == tick + 1; })) << "tick " << tick;
+        EXPECT_EQ(peer->withOpCode(kOpPoll).size(), tick + 1);
+        EXPECT_EQ(socket->nodeCount(), 1) << "tick " << tick;
+    }
+    EXPECT_TRUE(events.isEmpty()); // the node was never dropped and listed again
+
+    socket->disconnect();
+    EXPECT_EQ(timer.mode(), platform::Timer::Mode::Off);
+}
+
 TEST_F(ArtNetSocket, RepliesBuildTheNodeTableAndDestinations)
 {
     socket->connect();

@@ -43,8 +43,14 @@ inline void settle(int ms = 50)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// How a datagram reached a peer: sent to its own address, or to the loopback broadcast
+// address (which every peer hears).
+enum class Via { Any, Direct, Broadcast };
+
 // A peer on address:port recording every datagram it receives, sent to its address or
-// to the loopback broadcast address.
+// to the loopback broadcast address. Linux hands a broadcast only to sockets bound to the
+// broadcast address (or to any), never to one bound to a unicast address, so the socket
+// that read a datagram tells how it was addressed.
 class Peer {
 public:
     Peer(const QString &address, int port) : address_(address)
@@ -56,6 +62,7 @@ public:
             QObject::connect(s, &QUdpSocket::readyRead, [this, s] {
                 while (s->hasPendingDatagrams()) {
                     received.append(s->receiveDatagram());
+                    (s == &broadcast_ ? viaBroadcast : direct).append(received.last());
                     if (answer)
                         answer(received.last().data());
                 }
@@ -73,11 +80,11 @@ public:
     {
         return spinUntil([&] { return received.size() >= count; }, limitMs);
     }
-    // Datagrams received whose bytes 8-9 carry the given wire op code.
-    QList<QByteArray> withOpCode(uint16_t wire) const
+    // Datagrams received (by the given way) whose bytes 8-9 carry the given wire op code.
+    QList<QByteArray> withOpCode(uint16_t wire, Via via = Via::Any) const
     {
         QList<QByteArray> out;
-        for (const QNetworkDatagram &d : received) {
+        for (const QNetworkDatagram &d : via == Via::Any ? received : via == Via::Direct ? direct : viaBroadcast) {
             const QByteArray b = d.data();
             if (b.size() >= 10 && (uint8_t(b[8]) | (uint8_t(b[9]) << 8)) == wire)
                 out << b;
@@ -85,7 +92,9 @@ public:
         return out;
     }
 
-    QList<QNetworkDatagram> received;
+    QList<QNetworkDatagram> received;     // all, in the order read
+    QList<QNetworkDatagram> direct;       // sent to the peer's own address
+    QList<QNetworkDatagram> viaBroadcast; // sent to the broadcast address
     // When set, run for every datagram received: a peer that plays a node answers here.
     std::function<void(const QByteArray &)> answer;
 

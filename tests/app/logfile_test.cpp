@@ -16,7 +16,11 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +38,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// Smaller than any log file the tests write.
+constexpr rlim_t kMaxFileBytesInChild = 16;
 
 // The clock stands still during these tests, in a known locale and zone.
 const QDateTime kSaveTime(QDate(2024, 3, 7), QTime(14, 5, 9), QTimeZone::utc());
@@ -202,16 +209,39 @@ TEST_F(LogFileTest, WriteThatFailsIsReportedNotSaved)
 
 TEST_F(LogFileTest, FailedReplaceLeavesTheOldFileWhole)
 {
-    // A 250-character name is a valid file, but the temporary file written beside it
-    // ("<name>.XXXXXX") exceeds the name limit, so the replacement fails before it
-    // touches the old file, for every user. A write straight into the file would succeed.
-    const QString target = folder.filePath(QString(250, QLatin1Char('L')));
-    writeFile(target, "an earlier log, whole");
-    chosen = target;
-    EXPECT_FALSE(app->SaveLogFile(QStringLiteral("a newer log\n")));
-    EXPECT_EQ(readFile(target), QByteArray("an earlier log, whole"));
-    EXPECT_EQ(dialogs->messages.size(), 1);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+    // The save runs in a child process whose files may not grow past a few bytes, so the
+    // write fails partway, as on a full disk, for root as for everyone else. A save that
+    // wrote straight into the file would leave it cut short.
+    chosen = folder.filePath(QStringLiteral("log.txt"));
+    writeFile(chosen, "an earlier log, whole");
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of ending the child
+        const rlimit limit{kMaxFileBytesInChild, kMaxFileBytesInChild};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        const bool saved = app->SaveLogFile(QStringLiteral("a newer log\n"));
+        _exit(!saved && dialogs->messages.size() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failed save was not reported as such; 2: no file size limit";
+    EXPECT_EQ(readFile(chosen), QByteArray("an earlier log, whole"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.txt")})
+        << "no temporary file left";
+}
+
+TEST_F(LogFileTest, NameThatSavesOnceSavesAgain)
+{
+    // 250 characters: a valid name, too long to carry a suffix for a temporary file.
+    chosen = folder.filePath(QString(250, QLatin1Char('L')));
+    for (const char *text : {"first\n", "second, longer\n", "third\n"}) {
+        saveAndExpect(QString::fromLatin1(text), text);
+        EXPECT_TRUE(dialogs->messages.isEmpty()) << text;
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(chosen).fileName()});
 }
 
 } // namespace

@@ -13,10 +13,10 @@
 #include "console/controls/cslider.h"
 #include "output/net/artnetsocket.h"
 #include "platform/look.h"
+#include "platform/popupmenu.h"
 #include "platform/shapes.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -328,7 +328,7 @@ void MainWindow::createSidePanelControls()
     LabelArtNetStartAddress = makeLabel(GroupBoxArtNet, QStringLiteral("Start Address"), 572, 431, 343, 20);
     registerControl(QStringLiteral("LabelArtNetStartAddress"), LabelArtNetStartAddress);
 
-    PopupMenuArtNetStartAddress = new QComboBox(GroupBoxArtNet);
+    PopupMenuArtNetStartAddress = new platform::PopupMenu(GroupBoxArtNet);
     registerControl(QStringLiteral("PopupMenuArtNetStartAddress"), PopupMenuArtNetStartAddress);
     PopupMenuArtNetStartAddress->setFont(systemFont());
     PopupMenuArtNetStartAddress->setEditable(false);

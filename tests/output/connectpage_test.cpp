@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUdpSocket>
+#include <QWheelEvent>
 
 namespace nc = platform::netconfig;
 
@@ -424,6 +425,33 @@ TEST_F(ConnectPage, StartAddressShiftsTheDimmerChannels)
             ASSERT_EQ(uint8_t(frame.at(ch - 1)), expected) << "channel " << ch;
         }
     }
+}
+
+// A scroll over the popup, with the focus elsewhere, must not move the patch on the wire;
+// keys move it while the popup has the focus.
+TEST_F(ConnectPage, StartAddressMovesByKeysNeverByTheMouseWheel)
+{
+    QComboBox *popup = window->PopupMenuArtNetStartAddress;
+    window->LanBoxPortEF->setFocus();
+    const QPointF over(popup->width() / 2.0, popup->height() / 2.0);
+    struct Scroll {
+        QPoint pixels, angle; // a mouse wheel notch; a touchpad's small steps
+    };
+    for (const Scroll &s : {Scroll{{}, {0, -120}}, Scroll{{}, {0, 120}}, Scroll{{0, -3}, {0, -24}}}) {
+        for (int notch = 0; notch < 3; ++notch) {
+            QWheelEvent wheel(over, popup->mapToGlobal(over), s.pixels, s.angle, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(popup, &wheel);
+        }
+        EXPECT_EQ(popup->currentIndex(), 0) << s.angle.y();
+        EXPECT_EQ(app->ArtNetStartAddressZeroBased, 0) << s.angle.y();
+    }
+
+    popup->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(popup, &down);
+    EXPECT_EQ(popup->currentIndex(), 1);
+    EXPECT_EQ(app->ArtNetStartAddressZeroBased, 1);
 }
 
 // ---- Destinations list -----------------------------------------------------------------

@@ -57,6 +57,10 @@ constexpr int kConnectTextPx = 11;
 // sixth takes the rest.
 constexpr int kColumnSharePercent[] = {25, 21, 12, 13, 14};
 constexpr int kDestinationColumns = 6;
+// The headings were laid out for a narrower face than DejaVu Sans: at the default size
+// "Universe" is wider than its 15 % and shows cut at both ends. The columns keep their
+// widths; the headings take a smaller size.
+constexpr int kDestinationHeadingPx = 11;
 
 // A bevel button of the push kind: a press raises clicked but never changes the pressed
 // state, which only its handler sets (checked = shown pressed).
@@ -306,6 +310,7 @@ void MainWindow::createSidePanelControls()
         list->setFocusPolicy(Qt::StrongFocus);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         QHeaderView *header = list->header();
+        header->setFont(systemFont(kDestinationHeadingPx));
         header->setSectionsMovable(false);
         header->setSectionsClickable(false);
         header->setSortIndicatorShown(false);

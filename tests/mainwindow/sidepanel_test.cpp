@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -268,6 +269,26 @@ TEST_F(SidePanel, DestinationsListHasSixFixedColumnsAndNeverSorts)
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("10.0.0.%1").arg(r)}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->verticalScrollBar()->isVisible(); }));
     EXPECT_EQ(list->header()->length(), list->viewport()->width());
+}
+
+TEST_F(SidePanel, DestinationHeadingsShowWholeAtTheirColumnWidths)
+{
+    showPage(kConnect);
+    QTreeWidget *list = window->DMXdestinationsLB;
+    QHeaderView *header = list->header();
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < list->columnCount(); ++c) {
+        // Where the style draws a heading within its section.
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, header->sectionSize(c), header->height());
+        option.text = list->headerItem()->text(c);
+        option.textAlignment = Qt::Alignment(list->headerItem()->textAlignment(c));
+        const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        EXPECT_LE(metrics.horizontalAdvance(option.text), label.width())
+            << option.text.toStdString() << " in " << header->sectionSize(c) << " pixels";
+        EXPECT_LE(metrics.height(), label.height()) << option.text.toStdString();
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace platform {
 
@@ -14,6 +16,25 @@ SaveFileResponder &responder()
 {
     static SaveFileResponder r;
     return r;
+}
+
+// Qt's file dialog keeps its own state (the folders visited, its view) through QSettings,
+// in QtProject.conf in the user's configuration folder. Solbarra persists nothing but its
+// settings file, so that state lives in a folder of this run, removed at exit: the dialog
+// still remembers the last folder from one save to the next.
+void keepQtDialogStateForThisRun()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/solbarra-dialogs-XXXXXX"));
+    static const bool redirected = [] {
+        // Should no temporary folder be made, Qt's file goes to the temporary location:
+        // anywhere but the configuration folder.
+        const QString path =
+            folder.isValid() ? folder.path() : QDir::tempPath() + QStringLiteral("/solbarra-dialogs");
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, path);
+        return true;
+    }();
+    Q_UNUSED(redirected);
 }
 } // namespace
 
@@ -27,6 +48,7 @@ QString saveFileDialog(const QString &filter, const QString &proposedName, QWidg
     if (hasDialogResponder())
         return {};
 
+    keepQtDialogStateForThisRun();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();

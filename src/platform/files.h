@@ -17,7 +17,8 @@ QString resourcesFolder();
 bool readWholeFile(const QString &path, QByteArray &data);
 
 // Creates or replaces a file atomically: the old file stays whole until the new
-// content is complete on disk. Answers false when anything failed.
+// content is complete on disk. A replaced file keeps its permissions; a link keeps
+// pointing to the file, which is the one replaced. Answers false when anything failed.
 bool writeFileAtomically(const QString &path, const QByteArray &data);
 
 } // namespace platform

@@ -92,12 +92,15 @@ private:
     void requestFrame(const FrameRequest &request);
     void applyFrame(const FrameRequest &request);
     void applyMinimumBounds();
+    // Applies the minimum bounds and a waiting frame again once the border is known.
+    void borderMayHaveChanged();
     // The window manager's border and title bar around the window, once it has told them.
     QMargins decoration() const;
 
     QWidget *content_ = nullptr;
     QSize minimumBounds_;
     std::optional<FrameRequest> frameRequest_;
+    QMargins knownBorder_;
     QHash<QString, QPointer<QObject>> registry_;
     bool appQuitting_ = false;
     bool closing_ = false;

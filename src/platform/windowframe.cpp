@@ -96,15 +96,25 @@ void Window::applyFrame(const FrameRequest &request)
 bool Window::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
-    // The manager frames a shown window and then moves it into its frame: from that move
-    // on the border is known, and the frame asked for can be placed exactly.
-    if (frameRequest_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !decoration().isNull()) {
+    // A manager frames a shown window and then moves it into its frame, so a move or a
+    // resize is where a new border shows first.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        borderMayHaveChanged();
+    return handled;
+}
+
+void Window::borderMayHaveChanged()
+{
+    const QMargins border = decoration();
+    if (border == knownBorder_)
+        return;
+    knownBorder_ = border;
+    applyMinimumBounds();
+    if (frameRequest_ && !border.isNull()) {
         const FrameRequest request = *frameRequest_;
         frameRequest_.reset();
-        applyMinimumBounds();
         applyFrame(request);
     }
-    return handled;
 }
 
 } // namespace platform

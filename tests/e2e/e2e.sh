@@ -8,9 +8,15 @@
 # Debian package ola runs as a node, and later a small UDP listener stands in for a
 # LanBox, and to a third ("node2", 2.0.0.3/8) where a second node joins that answers
 # every poll with two replies (tests/support/artnetnode.c). The bridge has no other
-# route, so the Art-Net broadcast 2.255.255.255 and every other send stay inside it. xdotool clicks at the layout's
-# coordinates and types keys; the node's channels are read back from the daemon's own
-# HTTP server; a pixel probe checks a screenshot against the layout.
+# route, so the Art-Net broadcast 2.255.255.255 and every other send stay inside it.
+# xdotool clicks at the layout's coordinates and types keys; the node's channels are read
+# back from the daemon's own HTTP server; a pixel probe checks a screenshot against the
+# layout.
+#
+# The first X server has no window manager. The last run starts a second one under the
+# window manager openbox, whose top margin makes the available area smaller than the
+# screen: what only a manager shows (frames around the windows, their places, who has
+# the keyboard) is checked there and, where it also holds without one, on the first.
 #
 # Prints one line per scenario and a closing "e2e: N passed, N failed". Exits 1 on a
 # failure, 0 with "SKIPPED: reason" when it cannot run here (not root, no network
@@ -62,9 +68,9 @@ install_missing() {
 }
 
 command -v dpkg-query >/dev/null || skip "not a Debian system: cannot check for the packages the test needs"
-install_missing ola xvfb xdotool x11-utils iproute2 gcc libc6-dev libx11-dev util-linux \
-    || skip "could not install the test's packages (ola, xvfb, xdotool, x11-utils, iproute2, gcc, libx11-dev)"
-for tool in olad ola_patch ola_dev_info Xvfb xdotool xprop ip cc setpriv; do
+install_missing ola xvfb xdotool x11-utils openbox iproute2 gcc libc6-dev libx11-dev util-linux \
+    || skip "could not install the test's packages (ola, xvfb, xdotool, x11-utils, openbox, iproute2, gcc, libx11-dev)"
+for tool in olad ola_patch ola_dev_info Xvfb xdotool xprop xwininfo openbox ip cc setpriv; do
     command -v "$tool" >/dev/null || skip "$tool is not available"
 done
 id olad >/dev/null 2>&1 || skip "the ola package left no olad user to run the node daemon as"
@@ -296,17 +302,76 @@ patch_node_ports() {
 # ---------------------------------------------------------------------------------------
 # The X server and the program
 
+# Starts an X server of its own on a free display, named NAME in the work folder's
+# files, and makes it the display of everything that follows.
+screen_width=1280
+screen_height=1024
 start_x() {
-    Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$work/display" >"$work/xvfb.log" 2>&1 &
+    local name=${1:-xvfb}
+    Xvfb -displayfd 7 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 7>"$work/$name.display" \
+        >"$work/$name.log" 2>&1 &
     pids+=($!)
-    wait_for 10 grep -q '[0-9]' "$work/display" || return 1
-    DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+    wait_for 10 grep -q '[0-9]' "$work/$name.display" || return 1
+    DISPLAY=":$(tr -dc '0-9' <"$work/$name.display")"
     export DISPLAY
 }
+
+# Places and sizes come from xwininfo: xdotool's getwindowgeometry adds a window
+# manager's frame offset to a window's place a second time.
+
+# Sets X and Y (the top-left corner on the screen), WIDTH and HEIGHT of WINDOW's own
+# area, without the frame a window manager puts around it.
+client_geometry() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    [ -n "$X" ] && [ -n "$Y" ] && [ -n "$WIDTH" ] && [ -n "$HEIGHT" ]
+}
+
+# WINDOW's frame as "LEFT TOP WIDTH HEIGHT": its own area grown by _NET_FRAME_EXTENTS
+# (left, right, top, bottom). Without a window manager there is none, and the frame is
+# the window.
+window_frame() {
+    client_geometry "$1" || return 1
+    local extents l=0 r=0 t=0 b=0
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS = //p' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
+    echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
+}
+
+# The available area as "LEFT TOP WIDTH HEIGHT": the window manager's work area, or the
+# whole screen without one.
+available_area() {
+    local area
+    area=$(xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA = //p' | cut -d, -f1-4 | tr -d ' ')
+    if [ -n "$area" ]; then
+        tr ',' ' ' <<<"$area"
+    else
+        echo "0 0 $screen_width $screen_height"
+    fi
+}
+
+# True when two frames ("L T W H") agree to within a pixel in every figure.
+frames_agree() {
+    local a b i d
+    read -r -a a <<<"$1"
+    read -r -a b <<<"$2"
+    [ ${#a[@]} -eq 4 ] && [ ${#b[@]} -eq 4 ] || return 1
+    for i in 0 1 2 3; do
+        d=$((a[i] - b[i]))
+        [ "${d#-}" -le 1 ] || return 1
+    done
+}
+frame_is() { frames_agree "$(window_frame "$1")" "$2"; }
 
 app_config="$work/config"
 app_pid=
 main_window=
+# Whether "Log User Actions" is ticked in the program that runs.
+log_on=0
 ox=0
 oy=0
 content_height=635
@@ -324,6 +389,7 @@ start_app() {
         "$program" >>"$work/solbarra.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
+    log_on=0
     find_main_window
 }
 
@@ -334,8 +400,8 @@ find_main_window() {
     main_window=
     while [ -z "$main_window" ] && [ "$(date +%s)" -lt "$deadline" ]; do
         for w in $(xdo search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-            eval "$(xdo getwindowgeometry --shell "$w" 2>/dev/null)"
-            if [ "${WIDTH:-0}" -eq 1000 ] || [ "${WIDTH:-0}" -eq 511 ]; then
+            client_geometry "$w" || continue
+            if [ "$WIDTH" -eq 1000 ] || [ "$WIDTH" -eq 511 ]; then
                 main_window=$w
                 break
             fi
@@ -344,14 +410,24 @@ find_main_window() {
     done
     [ -n "$main_window" ] || return 1
     window_origin
-    xdo windowfocus --sync "$main_window" 2>/dev/null
+    focus_window "$main_window"
     return 0
+}
+
+# Gives WINDOW the keyboard. Through the window manager when there is one: it may
+# refuse a focus it did not give itself.
+focus_window() {
+    if [ -n "${window_manager:-}" ]; then
+        xdo windowactivate --sync "$1" 2>/dev/null
+    else
+        xdo windowfocus --sync "$1" 2>/dev/null
+    fi
 }
 
 # Screen position of the content area's top-left corner: the menu bar sits above it,
 # inside the window, so the offset is the outer height less the content's 635.
 window_origin() {
-    eval "$(xdo getwindowgeometry --shell "$main_window")"
+    client_geometry "$main_window" || return 1
     ox=$X
     oy=$((Y + HEIGHT - content_height))
     window_width=$WIDTH
@@ -360,13 +436,19 @@ window_origin() {
 
 # Clicks at content coordinates of the main window.
 click_at() {
-    local button=${3:-1}
-    xdo mousemove --sync $((ox + $1)) $((oy + $2)) click "$button"
+    local button=${3:-1} x=$((ox + $1)) y=$((oy + $2))
+    # A synchronous move to where the pointer already is would wait for a motion that
+    # never comes.
+    if [ "$(xdo getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$x y:$y" ]; then
+        xdo click "$button"
+    else
+        xdo mousemove --sync "$x" "$y" click "$button"
+    fi
     sleep 0.15
 }
 
 keys() {
-    xdo windowfocus --sync "$main_window" 2>/dev/null
+    focus_window "$main_window"
     xdo key --delay 40 "$@"
     sleep 0.1
 }
@@ -379,10 +461,10 @@ find_dialog() {
     dialog=
     while [ -z "$dialog" ] && [ "$(date +%s)" -lt "$deadline" ]; do
         for w in $(xdo search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-            [ "$w" = "$main_window" ] && continue
-            eval "$(xdo getwindowgeometry --shell "$w" 2>/dev/null)"
+            [ "$w" = "$main_window" ] || [ "$w" = "${about_window:-}" ] && continue
+            client_geometry "$w" || continue
             # Skip tooltips and menus: dialogs are larger than a line of text.
-            if [ "${WIDTH:-0}" -ge 200 ] && [ "${HEIGHT:-0}" -ge 60 ]; then
+            if [ "$WIDTH" -ge 200 ] && [ "$HEIGHT" -ge 60 ]; then
                 dialog=$w
                 dialog_x=$X
                 dialog_y=$Y
@@ -400,7 +482,7 @@ dialog_gone() { ! xdo search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -
 
 answer_dialog_with_key() {
     find_dialog || return 1
-    xdo windowfocus --sync "$dialog" 2>/dev/null
+    focus_window "$dialog"
     xdo key "$1"
     wait_for 3 dialog_gone
 }
@@ -440,6 +522,7 @@ lanbox_connect=(890 565)
 lanbox_address=(852 530)
 log_checkbox=(562 98)
 red_up=(140 125)
+red_free=(140 147)
 # Locks of dimmer i stand at (x + 3, 160), 19 x 19; x = 4 + 24 (i - 1) for the red bank.
 red_locks=(16 40 64 88)
 lock_y=169
@@ -653,6 +736,7 @@ scenario_contextual_menu() {
 # The second node's log: one line per event (see tests/support/artnetnode.c).
 node2_log="$work/node2.log"
 node2_started=0
+node2_pid=
 
 # Channels 1-16 of the last frame the second node received for universe U.
 node2_frame() {
@@ -677,7 +761,8 @@ rows_filled() {
 # and 2, universes 5 and 6) answer each poll together.
 start_second_node() {
     ip netns exec "$ns_node2" "$work/artnetnode" 2.0.0.3 2.255.255.255 150 >"$node2_log" 2>&1 </dev/null &
-    pids+=($!)
+    node2_pid=$!
+    pids+=("$node2_pid")
     node2_started=$(date +%s)
     if ! wait_for 8 rows_filled 4 5; then
         fail "second node" "its two ports did not join the destinations list as rows 5 and 6"
@@ -725,11 +810,141 @@ scenario_several_nodes() {
     pass "several nodes: after $(($(date +%s) - node2_started)) s both nodes' 6 ports are listed, levels reach the first node, the second node's port receives them when chosen, its polls are answered"
 }
 
+# ---------------------------------------------------------------------------------------
+# The menus keep their keys. Once a menu is open, the arrows walk the menus and Return
+# chooses; no key turns a wheel. Run on every X server of this test, with and without a
+# window manager, with the board ready to show a wheel turn twice over: the log records
+# user actions (a turn of the master wheel would add a "Corvane: rotated" line to the Log
+# page's text), and the red levers are locked with the red clutch up (a turn would move
+# them, and the node's channels with them).
+
+# Ticks "Log User Actions" on the Log page, once per run of the program.
+log_user_actions() {
+    click_at "${tab_log[@]}"
+    [ "$log_on" -eq 1 ] && return
+    click_at "${log_checkbox[@]}"
+    log_on=1
+}
+
+# Dark (text) pixels in the Log page's text area, 406 x 435 at (553, 120).
+log_ink() { "$work/xprobe" dark $((ox + 553)) $((oy + 120)) 406 435; }
+
+# The one visible menu of the program as "WINDOW X" (nothing while none or several show).
+shown_menu() {
+    local w found=()
+    for w in $(xdo search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        [ "$w" = "$main_window" ] && continue
+        client_geometry "$w" && found+=("$w $X")
+    done
+    [ ${#found[@]} -eq 1 ] && echo "${found[0]}"
+}
+# True when a menu other than WINDOW shows.
+other_menu_shown() {
+    local now
+    now=$(shown_menu)
+    [ -n "$now" ] && [ "${now%% *}" != "$1" ]
+}
+
+# Clicks File and presses Right four times; prints what is wrong, or nothing when five
+# different menus opened one after the other, each to the right of the one before. One
+# Escape ends it: the menu closes and the menu bar keeps the keyboard.
+menu_walk_problems() {
+    local ids=() xs=() names=(File Edit View Windows Help) now i
+    click_at 15 -12
+    if ! wait_for 2 other_menu_shown none; then
+        echo "clicking File opened no menu"
+        return
+    fi
+    now=$(shown_menu)
+    ids+=("${now%% *}")
+    xs+=("${now#* }")
+    for i in 1 2 3 4; do
+        xdo key Right
+        if ! wait_for 1 other_menu_shown "${ids[-1]}"; then
+            echo "Right $i left the ${names[$((i - 1))]} menu open (menus seen at x = ${xs[*]})"
+            break
+        fi
+        now=$(shown_menu)
+        if [ "${now#* }" -le "${xs[-1]}" ]; then
+            echo "Right $i opened a menu at x = ${now#* }, not to the right of ${xs[-1]}"
+            break
+        fi
+        ids+=("${now%% *}")
+        xs+=("${now#* }")
+    done
+    xdo key Escape
+    sleep 0.2
+}
+
+# The menu-key scenario, on a board connected to the node's universe U whose red levers
+# are locked at a level above 0: RUN names the X server in the results.
+scenario_menu_keys() {
+    local run=$1 u=$2 bad=() problem levels ink now
+    log_user_actions
+    # A clutch change is a logged line, so the log is dirty from here on: a Quit chosen
+    # by mistake asks first, and the run can go on.
+    click_at "${red_up[@]}"
+    sleep 0.3
+    levels=$(node_settled_dmx "$u")
+    ink=$(log_ink)
+
+    problem=$(menu_walk_problems)
+    [ -n "$problem" ] && bad+=("File, Right x 4: $problem")
+    # Once it has had the keyboard, the menu bar keeps it until a command is chosen or a
+    # second Escape: the same walk again.
+    problem=$(menu_walk_problems)
+    [ -n "$problem" ] && bad+=("File, Right x 4 after the menu bar had the keyboard: $problem")
+
+    # One key at a time, each Right given the time to open its menu, as a person types.
+    local key shown
+    click_at 15 -12
+    wait_for 2 other_menu_shown none
+    for key in Right Right Down Down Return; do
+        shown=$(shown_menu)
+        xdo key "$key"
+        if [ "$key" = Right ]; then
+            wait_for 1 other_menu_shown "${shown%% *}"
+        else
+            sleep 0.15
+        fi
+    done
+    if ! wait_for 2 highlight_shown "${artnet_highlight[@]}"; then
+        if find_dialog; then
+            bad+=("File, Right, Right, Down, Down, Return chose File > Quit: the close dialog opened")
+            focus_window "$dialog"
+            xdo key Escape
+            wait_for 3 dialog_gone
+        else
+            bad+=("File, Right, Right, Down, Down, Return did not show the Connect page")
+        fi
+        xdo key Escape
+        sleep 0.2
+        xdo key Escape
+    fi
+
+    # A turned wheel logs its turn 600 ms after its last step.
+    sleep 1
+    now=$(node_settled_dmx "$u")
+    [ "$now" = "$levels" ] || bad+=("the node's universe $u changed: channels 1-16 $(cut -d' ' -f1-16 <<<"$levels") became $(cut -d' ' -f1-16 <<<"$now")")
+    click_at "${tab_log[@]}"
+    sleep 0.2
+    now=$(log_ink)
+    "$work/xprobe" shot $((ox + 553)) $((oy + 120)) 406 435 "$artifacts/menu-keys-log-$run.png"
+    [ "$now" = "$ink" ] || bad+=("the log gained lines ($ink dark pixels became $now; $artifacts/menu-keys-log-$run.png)")
+    # The clutch back to free, as the scenarios that follow expect it.
+    click_at "${red_free[@]}"
+
+    if [ ${#bad[@]} -eq 0 ]; then
+        pass "menu keys ($run): File then Right x 4 walked File, Edit, View, Windows, Help; Right, Right, Down, Down, Return chose View > Connect; no wheel turned, the log and the node's levels unchanged"
+    else
+        fail "menu keys ($run)" "$(printf '%s; ' "${bad[@]}")"
+    fi
+}
+
 app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 scenario_quit() {
-    click_at "${tab_log[@]}"
-    click_at "${log_checkbox[@]}"
+    log_user_actions
     # A clutch change is logged once the log is on.
     click_at "${red_up[@]}"
     keys ctrl+q
@@ -737,7 +952,7 @@ scenario_quit() {
         fail "quit" "Quit with a logged line showed no close dialog"
         return 1
     fi
-    xdo windowfocus --sync "$dialog" 2>/dev/null
+    focus_window "$dialog"
     xdo key Escape
     sleep 0.5
     if app_exited || ! wait_for 3 dialog_gone; then
@@ -793,6 +1008,7 @@ if scenario_artnet_connect; then
     scenario_lock_and_turn && scenario_shaft_contactor
     scenario_start_address && scenario_contextual_menu
     [ "$node2_started" -gt 0 ] && scenario_several_nodes
+    scenario_menu_keys "no window manager" 2
     scenario_quit
 fi
 
@@ -904,7 +1120,7 @@ find_popup() {
     while [ -z "$popup" ] && [ "$(date +%s)" -lt "$deadline" ]; do
         for w in $(xdo search --onlyvisible --pid "$app_pid" 2>/dev/null); do
             [ "$w" = "$main_window" ] && continue
-            eval "$(xdo getwindowgeometry --shell "$w" 2>/dev/null)"
+            client_geometry "$w" || continue
             popup=$w popup_x=$X popup_y=$Y popup_w=$WIDTH popup_h=$HEIGHT
             break
         done
@@ -913,21 +1129,125 @@ find_popup() {
     [ -n "$popup" ]
 }
 
-# Opens the help or log window of side-panel TAB through its "Open in new window" button
-# at (X, Y), checks its title, and closes it again with Windows > Close.
-window_title_problems() {
-    local tab_x=$1 button_x=$2 button_y=$3 want=$4 got
-    click_at "$tab_x" 34
-    click_at "$button_x" "$button_y"
+# ---------------------------------------------------------------------------------------
+# Frames. The main, log, about and manual windows store their places as frames: the
+# outer rectangle, a window manager's border and title bar included. A manager frames a
+# window only once it is shown, and the frame is larger than the window; without a
+# manager the frame is the window. So only the runs on an X server see whether a window
+# comes back with the frame it stored, and these checks run twice: on the bare X server
+# (the window-system run) and under openbox with a top margin (the window-manager run).
+# The unit tests run on Qt's offscreen platform, where the frame is the window.
+
+frames_log="$artifacts/frames.txt"
+
+# True when WINDOW's frame stands 20 pixels inside the top right corner of the available
+# area: its top 20 below the area's, its right edge 20 left of the area's.
+at_default_corner() {
+    local f a
+    read -r -a f <<<"$(window_frame "$1")"
+    read -r -a a <<<"$(available_area)"
+    [ ${#f[@]} -eq 4 ] && [ "${f[1]}" -eq $((a[1] + 20)) ] && [ $((f[0] + f[2])) -eq $((a[0] + a[2] - 20)) ]
+}
+
+# True when WINDOW has FRAME and still has it a moment later: the program may place a
+# window again once the manager has framed it, and it must end where it should.
+frame_stays() { frame_is "$1" "$2" && sleep 0.3 && frame_is "$1" "$2"; }
+
+# Opens the log, about or manual window TITLE through the "Open in new window" button at
+# (BUTTON_X, BUTTON_Y) of the side-panel page whose tab is at TAB_X, four times, closing
+# it with Ctrl+W in between; RUN names the X server. Prints what is wrong: a title other
+# than TITLE, a first frame not at the default place, a later frame not the first.
+secondary_window_problems() {
+    local tab_x=$1 button_x=$2 button_y=$3 want=$4 run=$5 got first frame i
+    for i in 1 2 3 4; do
+        click_at "$tab_x" 34
+        click_at "$button_x" "$button_y"
+        if ! find_dialog; then
+            echo "\"$want\" window did not open (opening $i)"
+            return
+        fi
+        if [ "$i" -eq 1 ]; then
+            got=$(window_titles "$dialog")
+            [ "$got" = "$want|$want" ] || echo "\"$want\" window titled '${got%%|*}' (WM_NAME) and '${got#*|}' (_NET_WM_NAME)"
+            if ! { wait_for 3 at_default_corner "$dialog" && sleep 0.3 && at_default_corner "$dialog"; }; then
+                echo "\"$want\" window's first frame $(window_frame "$dialog") is not 20 pixels inside the top right corner of the available area $(available_area)"
+            fi
+            first=$(window_frame "$dialog")
+        elif ! wait_for 3 frame_stays "$dialog" "$first"; then
+            echo "\"$want\" window reopened ($i) with the frame $(window_frame "$dialog"), not $first"
+        fi
+        frame=$(window_frame "$dialog")
+        echo "$run: $want, opening $i: frame $frame (window $(client_geometry "$dialog" && echo "$X $Y $WIDTH $HEIGHT"))" >>"$frames_log"
+        focus_window "$dialog"
+        xdo key ctrl+w
+        if ! wait_for 3 dialog_gone; then
+            echo "\"$want\" window did not close on Ctrl+W"
+            return
+        fi
+    done
+}
+
+# The frames at the quit, to find again after the restart.
+main_frame=
+about_frame=
+about_window=
+
+# Moves the main window, opens the about window and moves and sizes it, so that both
+# have frames of their own at the quit that follows. What is wrong goes to the caller's
+# frame_problems.
+prepare_restart() {
+    local run=$1 default_main
+    default_main=$(window_frame "$main_window")
+    xdo windowmove "$main_window" 70 110
+    sleep 0.5
+    window_origin
+    click_at 560 34
+    click_at 878 586
     if ! find_dialog; then
-        echo "\"$want\" window did not open"
+        frame_problems+=("the about window did not open before the quit")
         return
     fi
-    got=$(window_titles "$dialog")
-    [ "$got" = "$want|$want" ] || echo "\"$want\" window titled '${got%%|*}' (WM_NAME) and '${got#*|}' (_NET_WM_NAME)"
-    xdo windowfocus --sync "$dialog" 2>/dev/null
-    xdo key ctrl+w
-    wait_for 3 dialog_gone || echo "\"$want\" window did not close on Ctrl+W"
+    about_window=$dialog
+    xdo windowsize "$about_window" 420 300
+    xdo windowmove "$about_window" 300 180
+    sleep 0.5
+    main_frame=$(window_frame "$main_window")
+    about_frame=$(window_frame "$about_window")
+    echo "$run: at the quit: main window frame $main_frame, about window frame $about_frame" >>"$frames_log"
+    frames_agree "$main_frame" "$default_main" && frame_problems+=("the main window did not move (frame $main_frame)")
+    focus_window "$main_window"
+}
+
+# After a quit that stored main_frame and about_frame: the settings hold them, and the
+# next start brings the main window and then the about window back with those frames.
+# The program ends again; what is wrong goes to the caller's frame_problems.
+check_restart() {
+    local run=$1 f stored
+    read -r -a f <<<"$main_frame"
+    stored="$(setting_value window.main.left) $(setting_value window.main.top)"
+    [ "$stored" = "${f[0]} ${f[1]}" ] || frame_problems+=("settings hold the main window at '$stored', its frame was at ${f[0]} ${f[1]}")
+    stored="$(setting_value window.about.left) $(setting_value window.about.top) $(setting_value window.about.width) $(setting_value window.about.height)"
+    [ "$stored" = "$about_frame" ] || frame_problems+=("settings hold the about window at '$stored', its frame was $about_frame")
+    about_window=
+    if ! start_app; then
+        frame_problems+=("no main window after the restart")
+        return
+    fi
+    wait_for 3 frame_stays "$main_window" "$main_frame" \
+        || frame_problems+=("the main window came back with the frame $(window_frame "$main_window"), not $main_frame")
+    window_origin
+    click_at 560 34
+    click_at 878 586
+    if find_dialog; then
+        wait_for 3 frame_stays "$dialog" "$about_frame" \
+            || frame_problems+=("the about window came back with the frame $(window_frame "$dialog"), not $about_frame")
+        echo "$run: after the restart: main window frame $(window_frame "$main_window"), about window frame $(window_frame "$dialog")" >>"$frames_log"
+    else
+        frame_problems+=("the about window did not open after the restart")
+    fi
+    # Nothing was logged in this run: Quit ends it without a question.
+    keys ctrl+q
+    wait_for 10 app_exited || frame_problems+=("the program did not end after the restart's Quit")
 }
 
 scenario_window_system() {
@@ -991,19 +1311,16 @@ scenario_window_system() {
     xdo mousemove --sync 1200 1000
     sleep 0.3
 
-    # The secondary windows' titles: Log page, About page, Manual page.
-    for problem in "$(window_title_problems 680 878 566 Log)" \
-        "$(window_title_problems 560 878 586 "About Solbarra")" \
-        "$(window_title_problems 745 878 586 Manual)"; do
-        [ -n "$problem" ] && bad+=("$problem")
-    done
+    # The secondary windows' titles and frames: Log page, About page, Manual page.
+    local frame_problems=()
+    secondary_windows_checked "no window manager"
 
     # The close dialog: fixed at 354 x 90. Its title is empty: so is its WM_NAME, but Qt
     # never gives X11 an empty _NET_WM_NAME (the name window managers show) and puts
-    # the application's name there instead.
-    click_at "${tab_log[@]}"
-    click_at "${log_checkbox[@]}"
+    # the application's name there instead. The about window stays open over the quit.
+    log_user_actions
     click_at "${red_up[@]}"
+    prepare_restart "no window manager"
     keys ctrl+q
     if find_dialog; then
         problem=$(fixed_size_problems "$dialog" 354 90 "close dialog")
@@ -1023,8 +1340,122 @@ scenario_window_system() {
     else
         fail "window system" "$(printf '%s; ' "${bad[@]}")"
     fi
+
+    app_exited && check_restart "no window manager"
+    frames_result "no window manager"
 }
+
+# Checks the log, about and manual windows (titles, default frames, three reopenings);
+# adds what is wrong to the caller's frame_problems.
+secondary_windows_checked() {
+    local problem
+    while IFS= read -r problem; do
+        [ -n "$problem" ] && frame_problems+=("$problem")
+    done <<<"$(secondary_window_problems 680 878 566 Log "$1"
+        secondary_window_problems 560 878 586 "About Solbarra" "$1"
+        secondary_window_problems 745 878 586 Manual "$1")"
+}
+
+frames_result() {
+    if [ ${#frame_problems[@]} -eq 0 ]; then
+        pass "frames ($1): the log, about and manual windows open 20 pixels inside the available area's top right corner and come back there three times; after a restart the main and about windows have the frames they had at the quit, which the settings hold (measured: $frames_log)"
+    else
+        fail "frames ($1)" "$(printf '%s; ' "${frame_problems[@]}")"
+    fi
+}
+
 scenario_window_system
+
+# ---------------------------------------------------------------------------------------
+# The window-manager run: the program on an X server of its own under openbox, whose top
+# margin makes the available area smaller than the screen. Frames, the menu keys and the
+# Art-Net output, as an operator on a desktop meets them.
+
+start_window_manager() {
+    local home="$work/openbox"
+    mkdir -p "$home/config" "$home/cache"
+    cat >"$home/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>25</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+  <desktops><number>1</number></desktops>
+</openbox_config>
+EOF
+    env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" XDG_CONFIG_HOME="$home/config" \
+        XDG_CACHE_HOME="$home/cache" openbox --sm-disable --config-file "$home/rc.xml" >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    window_manager=openbox
+    wait_for 10 work_area_is "0 25 $screen_width $((screen_height - 25))"
+}
+work_area_is() { [ "$(available_area)" = "$1" ]; }
+
+# Connects Art-Net to the node's universe 2 and raises the locked red levers; says what
+# went wrong in artnet_problem when it cannot.
+artnet_problem=
+artnet_ready() {
+    local x values
+    click_at "${tab_connect[@]}"
+    click_at "${artnet_connect[@]}"
+    answer_dialog_with_key Return || { artnet_problem="no \"Check your network settings\" dialog"; return 1; }
+    wait_for 8 list_row_filled 3 || { artnet_problem="the node's ports were not listed"; return 1; }
+    click_at 640 $((artnet_list[1] + list_header + list_row_height + list_row_height / 2))
+    wait_for 5 node_has_frame 2 || { artnet_problem="universe 2 received no frame"; return 1; }
+    for x in "${red_locks[@]}"; do
+        click_at "$x" "$lock_y"
+    done
+    keys q q q q q q
+    read -r -a values <<<"$(node_settled_dmx 2)"
+    if [ "${values[0]:-0}" -le 0 ] || ! node_channels_are 2 1 "${values[0]}" "${values[0]}" "${values[0]}" "${values[0]}"; then
+        artnet_problem="6 x q left channels 1-4 at ${values[*]:0:4}"
+        return 1
+    fi
+}
+
+scenario_window_manager() {
+    stop_pid "$app_pid"
+    # Only the first node from here on, so that its ports are the destinations' first rows.
+    [ -n "$node2_pid" ] && stop_pid "$node2_pid"
+    start_x wm || { fail "window manager" "the second X server did not start"; return 1; }
+    if ! start_window_manager; then
+        fail "window manager" "openbox did not start with its top margin (work area: $(available_area))"
+        return 1
+    fi
+    app_config="$work/config-wm"
+    start_app || { fail "window manager" "no main window under openbox"; return 1; }
+    tooltips_off
+    local frame_problems=() problem area first
+    # No place stored yet: the main window's frame 20 pixels inside the available area's
+    # top left corner.
+    read -r -a area <<<"$(available_area)"
+    first="$((area[0] + 20)) $((area[1] + 20)) $(window_frame "$main_window" | cut -d' ' -f3-)"
+    wait_for 3 frame_stays "$main_window" "$first" \
+        || frame_problems+=("the main window's first frame $(window_frame "$main_window") is not 20 pixels inside the available area $(available_area)")
+    echo "openbox: main window, first start: frame $(window_frame "$main_window")" >>"$frames_log"
+    window_origin
+    secondary_windows_checked openbox
+
+    if artnet_ready; then
+        scenario_menu_keys openbox 2
+    else
+        fail "menu keys (openbox)" "the board could not be connected to the node: $artnet_problem"
+    fi
+
+    # The quit asks about the log, and "Don't Save" ends it. The about window stays open
+    # over the quit.
+    log_user_actions
+    click_at "${red_up[@]}"
+    prepare_restart openbox
+    keys ctrl+q
+    if find_dialog; then
+        xdo mousemove --sync $((dialog_x + 199)) $((dialog_y + 66)) click 1
+        wait_for 10 app_exited || frame_problems+=("the program did not end after \"Don't Save\"")
+    else
+        frame_problems+=("Quit with a logged line showed no close dialog")
+    fi
+    app_exited && check_restart openbox
+    frames_result openbox
+}
+scenario_window_manager
 
 echo "e2e: screenshots and settings files in $artifacts"
 echo "e2e: $passed passed, $failed failed"

@@ -7,8 +7,9 @@
  *                                channel below 0x80), as text is drawn
  *
  * The PNG is written with stored (uncompressed) deflate blocks, so the probe needs
- * nothing but Xlib. Coordinates are screen coordinates: under Xvfb without a window
- * manager nothing covers the windows, so the root window's pixels are what they show.
+ * nothing but Xlib. Coordinates are screen coordinates: Xvfb composites nothing, so the
+ * root window's pixels are what the screen shows, a window manager's frames included;
+ * the tests look only where no other window covers the one they probe.
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

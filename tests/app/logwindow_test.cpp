@@ -31,6 +31,8 @@ struct PlaceCase {
     bool top;
 };
 
+// Places are frames. A window manager's frames, and the log window reopened where it
+// closed under one, are checked by the window-manager run (openbox) of tests/e2e/e2e.sh.
 class LogWindowPlace : public LogFixture, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(LogWindowPlace, IsRestoredOnlyWhenBothKeysArePresent)

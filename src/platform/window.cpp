@@ -11,7 +11,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QTabBar>
-#include <QWindow>
 
 namespace platform {
 

@@ -95,10 +95,12 @@ void Window::applyFrame(const FrameRequest &request)
 
 bool Window::event(QEvent *event)
 {
+    // Taken first: a deferred delete ends this window inside QMainWindow::event.
+    const QEvent::Type type = event->type();
     const bool handled = QMainWindow::event(event);
     // A manager frames a shown window and then moves it into its frame, so a move or a
     // resize is where a new border shows first.
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+    if (type == QEvent::Move || type == QEvent::Resize)
         borderMayHaveChanged();
     return handled;
 }

@@ -13,6 +13,13 @@ namespace platform {
 
 QString keyText(const QKeyEvent *event)
 {
+    // Qt hands over Alt+f and Super+f as "f", and an arrow as an arrow whatever is held.
+    // A key pressed with Alt, Ctrl or Super belongs to the menus, the shortcuts and the
+    // text fields' word moves: it is no typed key, and never reaches the board. Shift
+    // stays: it makes the upper-case letters and the arrows' small step.
+    constexpr Qt::KeyboardModifiers kCommandModifiers = Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
+    if (event->modifiers() & kCommandModifiers)
+        return {};
     switch (event->key()) {
     case Qt::Key_Left:
         return QString(QChar(28));

@@ -12,6 +12,7 @@ namespace platform {
 
 // The typed key as a text: the arrows become one-character texts with the codes
 // 28 (left), 29 (right), 30 (up) and 31 (down); other keys their text ("" for none).
+// A key pressed with Alt, Ctrl or Super (Meta) held is no typed key: "" as well.
 QString keyText(const QKeyEvent *event);
 
 // Lets handler see every key typed into control before the control does; when the

@@ -3,7 +3,10 @@
 #include "platform/canvas.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -12,6 +15,31 @@ namespace platform {
 namespace {
 constexpr int kDefaultFontPx = 13;
 const char *const kFontFamily = "DejaVu Sans";
+
+// Fusion marks a menu bar title only while its menu is open. After Alt, or after Escape
+// has closed a menu opened by a click, the menu bar holds the keyboard with a current
+// title and no open menu: without a mark the board looks dead to every key, and Return
+// opens a menu nobody saw chosen. So while the menu bar has the focus, its current title
+// is drawn as it is with its menu open.
+class MenuBarFocusStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_MenuBarItem && (option->state & State_Selected) && widget && widget->hasFocus()
+            && qobject_cast<const QMenuBar *>(widget)) {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+                QStyleOptionMenuItem marked(*item);
+                marked.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &marked, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 } // namespace
 
 
@@ -38,7 +66,7 @@ void applyTextFieldPalette(QWidget *area)
 
 void applyLook()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new MenuBarFocusStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QPalette palette;
     const QColor window = windowBackgroundColor();
     palette.setColor(QPalette::Window, window);

@@ -64,7 +64,8 @@ public:
     // slider or closed popup menu without a key handler of its own): so these leave the
     // keys the window uses to the window, in every window. Controls with a key handler
     // (onKeyDown) pass keys on themselves. While the menu bar has the focus or a menu or
-    // popup list is open, no key reaches Event_KeyDown.
+    // popup list is open, no key reaches Event_KeyDown, nor ever a key held with Alt,
+    // Ctrl or Super (see keyText).
     virtual bool Event_KeyDown(const QString &key);
     // Answers true to stop the close. appQuitting tells whether the application is quitting.
     virtual bool Event_CancelClose(bool appQuitting);

@@ -7,8 +7,12 @@
 #include "help/aboutwindow.h"
 #include "help/helpwindow.h"
 #include "help/manualwindow.h"
+#include "platform/menu.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QWindow>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
@@ -267,6 +271,182 @@ TEST_F(Keyboard, MenusKeepEveryKeyWhileTheyHaveTheKeyboard)
     pressAll(popup->view());
     expectBoardStill("start-address list open");
     popup->hidePopup();
+}
+
+// Qt's own entry for synthetic key presses: delivered as the window system's are, to the
+// focused control, through the shortcut map first.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString &text, bool autorepeat, ushort count);
+
+namespace {
+void pressKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    qt_handleKeyEvent(window->windowHandle(), QEvent::KeyPress, key, modifiers, text, false, 1);
+    qt_handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, key, modifiers, text, false, 1);
+}
+
+// Gives control the keyboard in its window, the window in front.
+void focusIn(QWidget *control)
+{
+    auto *w = static_cast<platform::Window *>(control->window());
+    w->showAndRaise();
+    w->activateWindow();
+    testsupport::waitUntil([w] { return QApplication::activeWindow() == w; });
+    if (control == w) {
+        if (QWidget *focused = w->focusWidget())
+            focused->clearFocus();
+    } else {
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+} // namespace
+
+// A key pressed with Alt, Ctrl or Super is the menus', the shortcuts' or a text field's,
+// never the board's, in every window and from every control that passes keys on. Shift
+// keeps its meanings: the upper case, which is no console key, and the arrows' third of
+// the step.
+TEST_F(Keyboard, KeysHeldWithAltCtrlOrSuperNeverTurnAWheel)
+{
+    window->windowTabPanel->setCurrentIndex(4); // the Connect page, with the LanBox address field
+    window->appendTextToLog(QStringLiteral("Red shaft: gearing set to 'up'"));
+    LogWindow &log = LogWindow::instance();
+    AboutWindow &about = AboutWindow::instance();
+    struct Place {
+        const char *name;
+        QWidget *control;
+    };
+    const Place places[] = {
+        {"main window", window},
+        {"LanBox address field", window->LanBoxIPaddressEF},
+        {"log window's text area", log.TextAreaLog},
+        {"about window", &about},
+        {"about window's text area", about.textArea()},
+    };
+    struct Key {
+        int key;
+        const char *plain, *shifted, *withCtrl; // the texts the window system gives
+        RotaryControlClass *wheel;
+        int sense; // clockwise -1
+    };
+    const Key keys[] = {
+        {Qt::Key_Q, "q", "Q", "\x11", window->redWheel, -1},
+        {Qt::Key_F, "f", "F", "\x06", window->whiteWheel, 1},
+        {Qt::Key_Right, "", "", "", window->Corvanewheel, -1},
+    };
+    struct Held {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Held helds[] = {{"nothing", Qt::NoModifier},     {"Shift", Qt::ShiftModifier},
+                          {"Alt", Qt::AltModifier},        {"Ctrl", Qt::ControlModifier},
+                          {"Super", Qt::MetaModifier},     {"Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier},
+                          {"Alt+Shift", Qt::AltModifier | Qt::ShiftModifier}};
+    const std::vector<RotaryControlClass *> wheels = {window->Corvanewheel, window->redWheel, window->greenWheel,
+                                                      window->blueWheel, window->whiteWheel, window->Aux1Wheel,
+                                                      window->Aux2Wheel};
+    for (const Place &place : places) {
+        ASSERT_NE(place.control, nullptr) << place.name;
+        focusIn(place.control);
+        for (const Key &k : keys) {
+            for (const Held &held : helds) {
+                SCOPED_TRACE(testing::Message() << place.name << ": " << QKeySequence(k.key).toString().toStdString()
+                                                << " with " << held.name);
+                const bool shift = held.modifiers.testFlag(Qt::ShiftModifier);
+                const bool command = held.modifiers & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+                const char *text = held.modifiers.testFlag(Qt::ControlModifier) ? k.withCtrl
+                                   : shift                                     ? k.shifted
+                                                                               : k.plain;
+                platform::setShiftKeyForTesting(shift ? 1 : 0);
+                std::vector<double> before;
+                for (RotaryControlClass *wheel : wheels)
+                    before.push_back(wheel->position);
+                pressKey(place.control->window(), k.key, held.modifiers, QString::fromLatin1(text));
+                // Only a plain key, or Shift with an arrow, is a console key; the step is
+                // 5, and a third of it with Shift.
+                const bool consoleKey = !command && (!shift || k.key == Qt::Key_Right);
+                for (size_t i = 0; i < wheels.size(); ++i) {
+                    const double moved = wheels[i]->position - before[i];
+                    const double expected = consoleKey && wheels[i] == k.wheel ? k.sense * (shift ? 1 : 5) : 0;
+                    EXPECT_EQ(moved, expected) << "wheel " << i;
+                }
+            }
+        }
+    }
+    platform::setShiftKeyForTesting(0);
+
+    // Ctrl with the arrows moves a text field's cursor by a word.
+    QLineEdit *field = window->LanBoxIPaddressEF;
+    field->setText(QStringLiteral("10.0.0.7"));
+    focusIn(field);
+    field->setCursorPosition(0);
+    const double master = window->Corvanewheel->position;
+    pressKey(window, Qt::Key_Right, Qt::ControlModifier, QString());
+    EXPECT_GT(field->cursorPosition(), 0);
+    const int afterWord = field->cursorPosition();
+    pressKey(window, Qt::Key_Left, Qt::ControlModifier, QString());
+    EXPECT_LT(field->cursorPosition(), afterWord);
+    EXPECT_EQ(window->Corvanewheel->position, master);
+
+    LogWindow::destroyInstance();
+    closeHelpWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The shortcuts reach their menu items whichever control has the keyboard, a text
+// field's or a text area's included.
+TEST_F(Keyboard, ShortcutsFireFromFocusedTextControls)
+{
+    window->windowTabPanel->setCurrentIndex(4);
+    window->appendTextToLog(QStringLiteral("Red shaft: gearing set to 'up'"));
+    LogWindow &log = LogWindow::instance();
+    AboutWindow &about = AboutWindow::instance();
+    // Each window answers the items itself and records them, so that no shortcut
+    // quits, saves or minimises for real.
+    QStringList chosen;
+    const QStringList items = {"FileSaveLog", "FileQuit", "WindowsClose", "WindowsMinimize", "EditPreferences"};
+    for (QWidget *w : std::initializer_list<QWidget *>{window, &log, &about})
+        for (const QString &item : items)
+            platform::addMenuHandler(w, item, [&chosen, item] {
+                chosen << item;
+                return true;
+            });
+    struct Case {
+        const char *place;
+        QWidget *control;
+        int key;
+        const char *item;
+    };
+    const Case cases[] = {
+        {"LanBox address field", window->LanBoxIPaddressEF, Qt::Key_S, "FileSaveLog"},
+        {"LanBox address field", window->LanBoxIPaddressEF, Qt::Key_Q, "FileQuit"},
+        {"LanBox address field", window->LanBoxIPaddressEF, Qt::Key_M, "WindowsMinimize"},
+        {"LanBox address field", window->LanBoxIPaddressEF, Qt::Key_Comma, "EditPreferences"},
+        {"log window's text area", log.TextAreaLog, Qt::Key_W, "WindowsClose"},
+        {"log window's text area", log.TextAreaLog, Qt::Key_Q, "FileQuit"},
+        {"about window's text area", about.textArea(), Qt::Key_W, "WindowsClose"},
+        {"about window's text area", about.textArea(), Qt::Key_M, "WindowsMinimize"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.place << ": Ctrl+" << QKeySequence(c.key).toString().toStdString());
+        focusIn(c.control);
+        chosen.clear();
+        const QString text = c.key == Qt::Key_Comma ? QStringLiteral(",") : QString(QChar(c.key - Qt::Key_A + 1));
+        pressKey(c.control->window(), c.key, Qt::ControlModifier, text);
+        EXPECT_EQ(chosen, QStringList{QLatin1String(c.item)});
+    }
+
+    // Ctrl+C copies what is selected in the focused field.
+    QLineEdit *field = window->LanBoxIPaddressEF;
+    field->setText(QStringLiteral("10.0.0.7"));
+    focusIn(field);
+    field->selectAll();
+    QApplication::clipboard()->clear();
+    pressKey(window, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_EQ(QApplication::clipboard()->text(), field->text());
+
+    LogWindow::destroyInstance();
+    closeHelpWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class Sensitivity : public BoardFixture {

@@ -941,6 +941,82 @@ scenario_menu_keys() {
     fi
 }
 
+# ---------------------------------------------------------------------------------------
+# Keys held with Alt, Ctrl or Super belong to the menus, the shortcuts and the text
+# fields, never to the board; Shift keeps its meaning. And while the menu bar holds the
+# keyboard (after Alt, or after Escape closed a menu opened by a click), its current
+# title shows it. Run on every X server of this test, on a board whose red levers are
+# locked, with the log recording user actions.
+
+# Pixels of the File title, in the menu bar above the content area, drawn in the
+# highlight colour RGB(56, 117, 215).
+file_title_marked() {
+    local w=40 h=17
+    echo $((w * h - $("$work/xprobe" count $((ox + 2)) $((oy - 19)) "$w" "$h" 3875D7)))
+}
+file_title_is_marked() { [ "$(file_title_marked)" -gt 20 ]; }
+file_title_is_plain() { [ "$(file_title_marked)" -eq 0 ]; }
+
+# The modifier-key scenario: RUN names the X server, U the node's universe, FIRST the
+# channel of dimmer 1 there. Sets level to the red levers' level it leaves.
+scenario_modifier_keys() {
+    local run=$1 u=$2 first=$3 bad=() levels now ink key values
+    log_user_actions
+    # The red clutch up: a turn of the master wheel moves the red levers too.
+    click_at "${red_up[@]}"
+    sleep 0.3
+    levels=$(node_settled_dmx "$u")
+    ink=$(log_ink)
+    for key in alt+q alt+a alt+f alt+Right ctrl+Right super+q alt+shift+q; do
+        keys "$key"
+        now=$(node_settled_dmx "$u")
+        [ "$now" = "$levels" ] || bad+=("$key changed the node's channels 1-16 from $(cut -d' ' -f1-16 <<<"$levels") to $(cut -d' ' -f1-16 <<<"$now")")
+        levels=$now
+    done
+    # A wheel logs its turn 600 ms after its last step: Alt+f would have turned the white wheel.
+    sleep 1
+    now=$(log_ink)
+    "$work/xprobe" shot $((ox + 553)) $((oy + 120)) 406 435 "$artifacts/modifier-keys-log-$run.png"
+    [ "$now" = "$ink" ] || bad+=("the log gained lines ($ink dark pixels became $now; $artifacts/modifier-keys-log-$run.png)")
+
+    # The same keys without the modifiers do reach the board: the test can see a turn.
+    keys q
+    now=$(node_settled_dmx "$u")
+    [ "$now" != "$levels" ] || bad+=("a plain q left the node's channels as they were")
+    keys Right
+    levels=$(node_settled_dmx "$u")
+    [ "$levels" != "$now" ] || bad+=("a plain Right left the node's channels as they were")
+    # The red levers' new level, for the scenarios that follow.
+    read -r -a values <<<"$levels"
+    level=${values[$((first - 1))]:-0}
+    click_at "${red_free[@]}"
+
+    # The menu bar shows when it holds the keys: after Escape closed a menu opened by a
+    # click, and after Alt pressed and let go; a second Escape gives the keys back.
+    click_at 15 -12
+    wait_for 2 other_menu_shown none
+    xdo key Escape
+    wait_for 2 file_title_is_marked || bad+=("after a click on File and Escape the File title is not marked ($(file_title_marked) highlight pixels)")
+    "$work/xprobe" shot "$ox" $((oy - 21)) 300 21 "$artifacts/menu-bar-after-escape-$run.png"
+    xdo key Escape
+    wait_for 2 file_title_is_plain || bad+=("after the second Escape the File title is still marked")
+    focus_window "$main_window"
+    xdo keydown alt
+    sleep 0.1
+    xdo keyup alt
+    wait_for 2 file_title_is_marked || bad+=("after Alt the File title is not marked ($(file_title_marked) highlight pixels)")
+    xdo key Escape
+    wait_for 2 file_title_is_plain || bad+=("after Alt and Escape the File title is still marked")
+    now=$(node_settled_dmx "$u")
+    [ "$now" = "$levels" ] || bad+=("working the menu bar changed the node's channels")
+
+    if [ ${#bad[@]} -eq 0 ]; then
+        pass "modifier keys ($run): Alt+q, Alt+a, Alt+f, Alt+Right, Ctrl+Right, Super+q and Alt+Shift+q left the levels and the log as they were, plain q and Right raised the red levers to $level; the menu bar marked its title after Escape and after Alt"
+    else
+        fail "modifier keys ($run)" "$(printf '%s; ' "${bad[@]}")"
+    fi
+}
+
 app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 scenario_quit() {
@@ -1009,6 +1085,7 @@ if scenario_artnet_connect; then
     scenario_start_address && scenario_contextual_menu
     [ "$node2_started" -gt 0 ] && scenario_several_nodes
     scenario_menu_keys "no window manager" 2
+    scenario_modifier_keys "no window manager" 2 11
     scenario_quit
 fi
 
@@ -1436,6 +1513,7 @@ scenario_window_manager() {
 
     if artnet_ready; then
         scenario_menu_keys openbox 2
+        scenario_modifier_keys openbox 2 1
     else
         fail "menu keys (openbox)" "the board could not be connected to the node: $artnet_problem"
     fi

@@ -326,17 +326,26 @@ TEST_F(ArtNetOutput, RealTimerBurstKeepsTheGapAndDeliversTheLastLevel)
     socket.reset();
     socket = std::make_unique<cQFArtNetSocket_monoport>(); // real clock and timers
     socket->connect();
-    receive(node({127, 0, 0, 3}, {0x80, 0, 0, 0}, {0, 0, 0, 0}));
+    const auto chosenNode = node({127, 0, 0, 3}, {0x80, 0, 0, 0}, {0, 0, 0, 0});
+    receive(chosenNode);
     ASSERT_EQ(socket->DMXdestinationIPaddress(), loopback::kSecondPeerAddress);
     settle(); // the kernel turns its stamps on shortly after they are asked for
 
     constexpr int kMinChanges = 200;
     constexpr int kBurstMs = 2000;
-    QElapsedTimer burst;
+    // The node answers the polls as a real one would: on a loaded machine the burst can
+    // outlast the three seconds after which a silent node is dropped.
+    constexpr int kReplyEveryMs = 500;
+    QElapsedTimer burst, sinceReply;
     burst.start();
+    sinceReply.start();
     int changes = 0;
     uint8_t level = 0;
     while (changes < kMinChanges || burst.elapsed() < kBurstMs) {
+        if (sinceReply.elapsed() >= kReplyEveryMs) {
+            receive(chosenNode);
+            sinceReply.restart();
+        }
         level = static_cast<uint8_t>(changes % 255 + 1);
         socket->setDMXvalues(1, bytes({level}));
         ++changes;

@@ -307,20 +307,25 @@ void focusIn(QWidget *control)
 // the step.
 TEST_F(Keyboard, KeysHeldWithAltCtrlOrSuperNeverTurnAWheel)
 {
-    window->windowTabPanel->setCurrentIndex(4); // the Connect page, with the LanBox address field
     window->appendTextToLog(QStringLiteral("Red shaft: gearing set to 'up'"));
     LogWindow &log = LogWindow::instance();
     AboutWindow &about = AboutWindow::instance();
+    ManualWindow &manual = ManualWindow::instance();
     struct Place {
         const char *name;
         QWidget *control;
+        int page; // the main window's side-panel page that shows the control
     };
     const Place places[] = {
-        {"main window", window},
-        {"LanBox address field", window->LanBoxIPaddressEF},
-        {"log window's text area", log.TextAreaLog},
-        {"about window", &about},
-        {"about window's text area", about.textArea()},
+        {"main window", window, 4},
+        {"LanBox address field", window->LanBoxIPaddressEF, 4},
+        {"Log User Actions check box", window->CheckBoxLog, 2},
+        {"main window's log text area", window->TextAreaLog, 2},
+        {"log window", &log, -1},
+        {"log window's text area", log.TextAreaLog, -1},
+        {"about window", &about, -1},
+        {"about window's text area", about.textArea(), -1},
+        {"manual window's text area", manual.textArea(), -1},
     };
     struct Key {
         int key;
@@ -346,6 +351,8 @@ TEST_F(Keyboard, KeysHeldWithAltCtrlOrSuperNeverTurnAWheel)
                                                       window->Aux2Wheel};
     for (const Place &place : places) {
         ASSERT_NE(place.control, nullptr) << place.name;
+        if (place.page >= 0)
+            window->windowTabPanel->setCurrentIndex(place.page);
         focusIn(place.control);
         for (const Key &k : keys) {
             for (const Held &held : helds) {
@@ -375,6 +382,7 @@ TEST_F(Keyboard, KeysHeldWithAltCtrlOrSuperNeverTurnAWheel)
     platform::setShiftKeyForTesting(0);
 
     // Ctrl with the arrows moves a text field's cursor by a word.
+    window->windowTabPanel->setCurrentIndex(4);
     QLineEdit *field = window->LanBoxIPaddressEF;
     field->setText(QStringLiteral("10.0.0.7"));
     focusIn(field);

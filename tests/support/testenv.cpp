@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstring>
+
 namespace testsupport {
 
 ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)
@@ -54,6 +56,8 @@ DialogRecorder::DialogRecorder()
 }
 
 DialogRecorder::~DialogRecorder() { platform::setDialogResponder(nullptr); }
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 bool waitUntil(const std::function<bool()> &pred, int ms)
 {

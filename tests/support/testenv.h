@@ -53,6 +53,9 @@ public:
     std::function<QString(const QString &message, const QStringList &buttons)> answer;
 };
 
+// The system's words for an errno value ("Permission denied"), as the program shows them.
+QString systemError(int error);
+
 // Spins the event loop until pred holds or ms have passed; answers pred().
 bool waitUntil(const std::function<bool()> &pred, int ms = 3000);
 

@@ -30,12 +30,13 @@ bool App::SaveLogFile(const QString &text)
     const QByteArray bytes = (logFileHeader(platform::currentDateTime()) + text).toUtf8();
     // Written through a temporary file and renamed into place: a failed write leaves an
     // earlier log file whole.
-    if (!platform::writeFileAtomically(logFile, bytes)) {
+    QString failure;
+    if (!platform::writeFileAtomically(logFile, bytes, &failure)) {
         const QString failed = logFile;
         // Forget the place, so the next save asks for one that works.
         logFile.clear();
-        platform::messageBox(QStringLiteral("The log could not be saved to \"%1\".")
-                                 .arg(QDir::toNativeSeparators(failed)));
+        platform::messageBox(QStringLiteral("The log could not be saved to \"%1\": %2.")
+                                 .arg(QDir::toNativeSeparators(failed), failure));
         return false;
     }
     return true;

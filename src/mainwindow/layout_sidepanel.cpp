@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -58,9 +59,10 @@ constexpr int kConnectTextPx = 11;
 constexpr int kColumnSharePercent[] = {25, 21, 12, 13, 14};
 constexpr int kDestinationColumns = 6;
 // The headings were laid out for a narrower face than DejaVu Sans: at the default size
-// "Universe" is wider than its 15 % and shows cut at both ends. The columns keep their
-// widths; the headings take a smaller size.
-constexpr int kDestinationHeadingPx = 11;
+// "Universe" is wider than its column and shows cut at both ends. The columns keep their
+// widths; the headings take a size at which "Universe" fits the last column, which is
+// what the first five and the scroll bar's room leave of the list (about 11 %).
+constexpr int kDestinationHeadingPx = 8;
 
 // A bevel button of the push kind: a press raises clicked but never changes the pressed
 // state, which only its handler sets (checked = shown pressed).
@@ -73,8 +75,9 @@ protected:
 };
 
 // The destinations list: its last column takes whatever width the others leave in the
-// viewport, also when a vertical scroll bar comes or goes. (The header's own stretch of
-// the last section was computed before the list had its final size and did not follow.)
+// viewport, less the room of the vertical scroll bar, whether the bar shows or not. (The
+// header's own stretch of the last section was computed before the list had its final
+// size and did not follow.)
 class DestinationsList : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
@@ -92,6 +95,14 @@ protected:
     }
 
 private:
+    // The columns end where the vertical scroll bar begins, whether the bar shows or not:
+    // a seventh destination brings the bar without narrowing the last column.
+    int columnsWidth() const
+    {
+        const QMargins margins = viewportMargins();
+        return contentsRect().width() - margins.left() - margins.right() - verticalScrollBar()->sizeHint().width();
+    }
+
     void fillLastColumn()
     {
         QHeaderView *h = header();
@@ -101,7 +112,7 @@ private:
         int used = 0;
         for (int c = 0; c < last; ++c)
             used += h->sectionSize(c);
-        const int wanted = std::max(h->minimumSectionSize(), viewport()->width() - used);
+        const int wanted = std::max(h->minimumSectionSize(), columnsWidth() - used);
         if (h->sectionSize(last) != wanted)
             h->resizeSection(last, wanted);
     }
@@ -320,8 +331,8 @@ void MainWindow::createSidePanelControls()
             header->setSectionResizeMode(c, QHeaderView::Fixed);
             header->resizeSection(c, width * kColumnSharePercent[c] / 100);
         }
-        // The last column takes what the others leave (15 %), also when that is less
-        // than the style's minimum section size.
+        // The last column takes what the others and the scroll bar leave, also when that
+        // is less than the style's minimum section size.
         header->setStretchLastSection(false);
         header->setMinimumSectionSize(8);
         header->setSectionResizeMode(kDestinationColumns - 1, QHeaderView::Fixed);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,10 +19,29 @@ SaveFileResponder &responder()
     return r;
 }
 
+// The folder of the file last chosen in a save dialog of this run; empty before the first.
+QString &lastSaveFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Where a save dialog opens: the folder of the run's last save while it still exists,
+// otherwise the documents folder, or the home folder when there is none.
+QString startFolder()
+{
+    if (!lastSaveFolder().isEmpty() && QDir(lastSaveFolder()).exists())
+        return lastSaveFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
+}
+
 // Qt's file dialog keeps its own state (the folders visited, its view) through QSettings,
 // in QtProject.conf in the user's configuration folder. Solbarra persists nothing but its
-// settings file, so that state lives in a folder of this run, removed at exit: the dialog
-// still remembers the last folder from one save to the next.
+// settings file, so that state lives in a folder of this run, removed at exit. (It does
+// not choose the folder the dialog opens in: startFolder does.)
 void keepQtDialogStateForThisRun()
 {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/solbarra-dialogs-XXXXXX"));
@@ -49,11 +69,11 @@ QString saveFileDialog(const QString &filter, const QString &proposedName, QWidg
         return {};
 
     keepQtDialogStateForThisRun();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return QFileDialog::getSaveFileName(parent ? parent : QApplication::activeWindow(), QString(),
-                                        QDir(folder).filePath(proposedName), filter);
+    const QString chosen = QFileDialog::getSaveFileName(parent ? parent : QApplication::activeWindow(), QString(),
+                                                        QDir(startFolder()).filePath(proposedName), filter);
+    if (!chosen.isEmpty())
+        lastSaveFolder() = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 } // namespace platform

@@ -10,8 +10,10 @@ class QWidget;
 namespace platform {
 
 // Asks where to save a file. filter is a Qt name filter ("Text files (*.txt *.text)");
-// proposedName is the file name offered, in the user's documents folder. Answers the
-// chosen path, or "" when the user cancelled.
+// proposedName is the file name offered. The dialog opens in the folder of the last file
+// chosen in this run; the first time (or once that folder is gone) in the user's documents
+// folder, or the home folder when there is none. Answers the chosen path, or "" when the
+// user cancelled.
 QString saveFileDialog(const QString &filter, const QString &proposedName, QWidget *parent = nullptr);
 
 // Test seam. The responder gets (filter, proposed name) and answers the chosen path or ""

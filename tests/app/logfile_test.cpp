@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -188,9 +189,10 @@ TEST_F(LogFileTest, WriteThatFailsIsReportedNotSaved)
     const struct {
         const char *what;
         QString path;
+        int error;
     } cases[] = {
-        {"folder does not exist", folder.filePath(QStringLiteral("missing/log.txt"))},
-        {"target is a folder", directory},
+        {"folder does not exist", folder.filePath(QStringLiteral("missing/log.txt")), ENOENT},
+        {"target is a folder", directory, EISDIR},
     };
     for (const auto &c : cases) {
         dialogs->messages.clear();
@@ -198,7 +200,11 @@ TEST_F(LogFileTest, WriteThatFailsIsReportedNotSaved)
         chosen = c.path;
         EXPECT_FALSE(app->SaveLogFile(QStringLiteral("line\n"))) << c.what;
         ASSERT_EQ(dialogs->messages.size(), 1) << c.what;
-        EXPECT_TRUE(dialogs->messages.first().contains(QDir::toNativeSeparators(c.path))) << c.what;
+        // The place, then the system's words for what went wrong.
+        const QString why = testsupport::systemError(c.error);
+        EXPECT_EQ(dialogs->messages.first(),
+                  QStringLiteral("The log could not be saved to \"%1\": %2.").arg(QDir::toNativeSeparators(c.path), why))
+            << c.what;
         // The place is forgotten, so the next save asks for another.
         EXPECT_TRUE(app->logFile.isEmpty()) << c.what;
     }
@@ -222,12 +228,14 @@ TEST_F(LogFileTest, FailedReplaceLeavesTheOldFileWhole)
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(2);
         const bool saved = app->SaveLogFile(QStringLiteral("a newer log\n"));
-        _exit(!saved && dialogs->messages.size() == 1 ? 0 : 1);
+        const bool saysWhy = dialogs->messages.size() == 1
+                             && dialogs->messages.first().endsWith(testsupport::systemError(EFBIG) + '.');
+        _exit(!saved && saysWhy ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failed save was not reported as such; 2: no file size limit";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failed save was not reported, or not why; 2: no file size limit";
     EXPECT_EQ(readFile(chosen), QByteArray("an earlier log, whole"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.txt")})
         << "no temporary file left";

@@ -261,13 +261,15 @@ TEST_F(SidePanel, DestinationsListHasSixFixedColumnsAndNeverSorts)
         EXPECT_EQ(list->header()->sectionResizeMode(c), QHeaderView::Fixed);
         used += list->header()->sectionSize(c);
     }
-    EXPECT_EQ(list->header()->sectionSize(5), list->viewport()->width() - used);
-    EXPECT_EQ(list->header()->length(), list->viewport()->width());
+    // The columns leave room for the vertical scroll bar before it shows...
+    const int last = list->header()->sectionSize(5);
+    EXPECT_EQ(used + last, list->viewport()->width() - list->verticalScrollBar()->sizeHint().width());
 
-    // Enough rows for a vertical scroll bar: the last column gives way, nothing overflows.
+    // ...so that enough rows for the bar narrow no column, and nothing overflows.
     for (int r = 0; r < 20; ++r)
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("10.0.0.%1").arg(r)}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->verticalScrollBar()->isVisible(); }));
+    EXPECT_EQ(list->header()->sectionSize(5), last);
     EXPECT_EQ(list->header()->length(), list->viewport()->width());
 }
 
@@ -277,17 +279,25 @@ TEST_F(SidePanel, DestinationHeadingsShowWholeAtTheirColumnWidths)
     QTreeWidget *list = window->DMXdestinationsLB;
     QHeaderView *header = list->header();
     const QFontMetrics metrics(header->font());
-    for (int c = 0; c < list->columnCount(); ++c) {
-        // Where the style draws a heading within its section.
-        QStyleOptionHeader option;
-        option.initFrom(header);
-        option.rect = QRect(0, 0, header->sectionSize(c), header->height());
-        option.text = list->headerItem()->text(c);
-        option.textAlignment = Qt::Alignment(list->headerItem()->textAlignment(c));
-        const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
-        EXPECT_LE(metrics.horizontalAdvance(option.text), label.width())
-            << option.text.toStdString() << " in " << header->sectionSize(c) << " pixels";
-        EXPECT_LE(metrics.height(), label.height()) << option.text.toStdString();
+    // Four rows fit the list; twelve bring the vertical scroll bar.
+    for (const int rows : {4, 12}) {
+        SCOPED_TRACE(rows);
+        list->clear();
+        for (int r = 0; r < rows; ++r)
+            list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("10.0.0.%1").arg(r)}));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return list->verticalScrollBar()->isVisible() == (rows > 4); }));
+        for (int c = 0; c < list->columnCount(); ++c) {
+            // Where the style draws a heading within its section.
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.rect = QRect(0, 0, header->sectionSize(c), header->height());
+            option.text = list->headerItem()->text(c);
+            option.textAlignment = Qt::Alignment(list->headerItem()->textAlignment(c));
+            const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+            EXPECT_LE(metrics.horizontalAdvance(option.text), label.width())
+                << option.text.toStdString() << " in " << header->sectionSize(c) << " pixels";
+            EXPECT_LE(metrics.height(), label.height()) << option.text.toStdString();
+        }
     }
 }
 

@@ -6,11 +6,51 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Plays the operator at the real dialog: notes where each dialog opened and what name it
+// offered, then saves as the chosen path, or cancels when that is "".
+class Operator {
+public:
+    Operator()
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++shown;
+            openedIn = dialog->directory().absolutePath();
+            offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            if (chosen.isEmpty()) {
+                dialog->reject(); // the Cancel button
+            } else {
+                dialog->selectFile(chosen);
+                static_cast<QDialog *>(dialog)->accept(); // the Save button
+            }
+        });
+        poll_.start(10);
+    }
+
+    // Opens the dialog and answers it with path; checks the dialog answers the same.
+    void save(const QString &path)
+    {
+        chosen = path;
+        EXPECT_EQ(platform::saveFileDialog(QStringLiteral("Text files (*.txt)"), QStringLiteral("Log")), path);
+    }
+
+    int shown = 0;
+    QString openedIn;
+    QString offered;
+
+private:
+    QString chosen;
+    QTimer poll_;
+};
 
 // The settings file is the program's one persisted file: Qt's own dialog state must not
 // appear beside it in the user's configuration folder.
@@ -18,23 +58,47 @@ TEST(SaveFileDialog, LeavesNothingInTheConfigurationFolder)
 {
     testsupport::TempConfigHome config;
     QTemporaryDir folder;
-    const QString chosen = folder.filePath(QStringLiteral("log.txt"));
-    int shown = 0;
-    QTimer operatorChooses;
-    QObject::connect(&operatorChooses, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            ++shown;
-            dialog->selectFile(chosen);
-            static_cast<QDialog *>(dialog)->accept(); // the Save button
-        }
-    });
-    operatorChooses.start(10);
+    Operator user;
     for (int use = 1; use <= 2; ++use)
-        EXPECT_EQ(platform::saveFileDialog(QStringLiteral("Text files (*.txt)"), QStringLiteral("Log")), chosen);
-    operatorChooses.stop();
-    EXPECT_EQ(shown, 2);
+        user.save(folder.filePath(QStringLiteral("log.txt")));
+    EXPECT_EQ(user.shown, 2);
     const QStringList left = QDir(config.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_EQ(left.join(QStringLiteral(", ")).toStdString(), "");
+}
+
+TEST(SaveFileDialog, OpensInTheFolderOfTheLastSaveOfTheRun)
+{
+    // An earlier test's folder is gone by now, so the first dialog here starts afresh.
+    testsupport::TempConfigHome config;
+    QTemporaryDir home;
+    const testsupport::ScopedEnvironment homeVariable("HOME", home.path().toUtf8());
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    QTemporaryDir elsewhere;
+    const QString later = elsewhere.filePath(QStringLiteral("later"));
+    ASSERT_TRUE(QDir().mkpath(later));
+    Operator user;
+
+    // No Documents folder: the home folder. A cancel leaves the start folder as it was.
+    user.save(QString());
+    EXPECT_EQ(user.openedIn, home.path());
+    ASSERT_TRUE(QDir().mkpath(documents));
+    user.save(QString());
+    EXPECT_EQ(user.openedIn, documents);
+    EXPECT_EQ(user.offered, QStringLiteral("Log"));
+
+    user.save(elsewhere.filePath(QStringLiteral("log.txt")));
+    EXPECT_EQ(user.openedIn, documents);
+    user.save(QDir(later).filePath(QStringLiteral("log.txt")));
+    EXPECT_EQ(user.openedIn, elsewhere.path());
+    user.save(QString());
+    EXPECT_EQ(user.openedIn, later);
+    EXPECT_EQ(user.offered, QStringLiteral("Log"));
+
+    // The last folder removed since: Documents again.
+    ASSERT_TRUE(QDir(later).removeRecursively());
+    user.save(QString());
+    EXPECT_EQ(user.openedIn, documents);
+    EXPECT_EQ(user.shown, 6);
 }
 
 } // namespace

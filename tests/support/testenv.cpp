@@ -10,22 +10,25 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstring>
+
 namespace testsupport {
 
-TempConfigHome::TempConfigHome()
+ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)
+    : name_(name), previous_(qgetenv(name)), hadPrevious_(qEnvironmentVariableIsSet(name))
 {
-    hadPrevious_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    previous_ = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+    qputenv(name_, value);
 }
 
-TempConfigHome::~TempConfigHome()
+ScopedEnvironment::~ScopedEnvironment()
 {
     if (hadPrevious_)
-        qputenv("XDG_CONFIG_HOME", previous_);
+        qputenv(name_, previous_);
     else
-        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv(name_);
 }
+
+TempConfigHome::TempConfigHome() : variable_("XDG_CONFIG_HOME", dir_.path().toUtf8()) {}
 
 void TempConfigHome::write(const QString &name, const QByteArray &bytes) const
 {
@@ -53,6 +56,8 @@ DialogRecorder::DialogRecorder()
 }
 
 DialogRecorder::~DialogRecorder() { platform::setDialogResponder(nullptr); }
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 bool waitUntil(const std::function<bool()> &pred, int ms)
 {

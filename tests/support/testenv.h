@@ -7,14 +7,32 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testsupport {
+
+// Sets an environment variable for the lifetime of the object; puts back what was there
+// before, or unsets it.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *name_;
+    QByteArray previous_;
+    bool hadPrevious_ = false;
+};
 
 // Points XDG_CONFIG_HOME at a fresh temporary folder for the lifetime of the object.
 class TempConfigHome {
 public:
     TempConfigHome();
-    ~TempConfigHome();
     QString path() const { return dir_.path(); }
     QString file(const QString &name) const { return dir_.filePath(name); }
     void write(const QString &name, const QByteArray &bytes) const;
@@ -22,8 +40,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray previous_;
-    bool hadPrevious_ = false;
+    ScopedEnvironment variable_;
 };
 
 // Records every message box and dialog instead of showing it; dialogs are answered
@@ -35,6 +52,9 @@ public:
     QStringList messages;
     std::function<QString(const QString &message, const QStringList &buttons)> answer;
 };
+
+// The system's words for an errno value ("Permission denied"), as the program shows them.
+QString systemError(int error);
 
 // Spins the event loop until pred holds or ms have passed; answers pred().
 bool waitUntil(const std::function<bool()> &pred, int ms = 3000);

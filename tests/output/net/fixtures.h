@@ -2,14 +2,12 @@
 // Hand-written Art-Net packets, one line per field, for byte-exact checks and for the
 // peer that plays a node.
 
+#include "testenv.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <initializer_list>
-#include <ostream>
-
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace fixtures {
 

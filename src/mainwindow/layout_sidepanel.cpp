@@ -54,15 +54,14 @@ const QColor kHighlightGreen(0x6F, 0xC3, 0x13);
 constexpr int kHighlightBorderPx = 4;
 constexpr int kConnectTextPx = 11;
 
-// Shares of the destinations list's width for its first five columns, in percent; the
-// sixth takes the rest.
+// Shares of the destinations list's columns' width for its first five columns, in
+// percent; the sixth takes the rest.
 constexpr int kColumnSharePercent[] = {25, 21, 12, 13, 14};
 constexpr int kDestinationColumns = 6;
 // The headings were laid out for a narrower face than DejaVu Sans: at the default size
-// "Universe" is wider than its column and shows cut at both ends. The columns keep their
-// widths; the headings take a size at which "Universe" fits the last column, which is
-// what the first five and the scroll bar's room leave of the list (about 11 %).
-constexpr int kDestinationHeadingPx = 8;
+// "Universe" is wider than its 15 % and shows cut at both ends. The columns keep their
+// shares; the headings take a smaller size.
+constexpr int kDestinationHeadingPx = 11;
 
 // A bevel button of the push kind: a press raises clicked but never changes the pressed
 // state, which only its handler sets (checked = shown pressed).
@@ -82,6 +81,15 @@ class DestinationsList : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
 
+    // The columns end where the vertical scroll bar begins, whether the bar shows or not:
+    // a seventh destination brings the bar without narrowing the last column. (Scroll
+    // bars that only overlay the rows would leave the columns the whole list.)
+    int columnsWidth() const
+    {
+        const QMargins margins = viewportMargins();
+        return contentsRect().width() - margins.left() - margins.right() - verticalScrollBar()->sizeHint().width();
+    }
+
 protected:
     void updateGeometries() override
     {
@@ -95,14 +103,6 @@ protected:
     }
 
 private:
-    // The columns end where the vertical scroll bar begins, whether the bar shows or not:
-    // a seventh destination brings the bar without narrowing the last column.
-    int columnsWidth() const
-    {
-        const QMargins margins = viewportMargins();
-        return contentsRect().width() - margins.left() - margins.right() - verticalScrollBar()->sizeHint().width();
-    }
-
     void fillLastColumn()
     {
         QHeaderView *h = header();
@@ -299,7 +299,8 @@ void MainWindow::createSidePanelControls()
     GroupBoxArtNet = makeGroupBox(connect, QStringLiteral("Art-Net"), 552, 238, 408, 235);
     registerControl(QStringLiteral("GroupBoxArtNet"), GroupBoxArtNet);
 
-    DMXdestinationsLB = new DestinationsList(GroupBoxArtNet);
+    auto *destinations = new DestinationsList(GroupBoxArtNet);
+    DMXdestinationsLB = destinations;
     registerControl(QStringLiteral("DMXdestinationsLB"), DMXdestinationsLB);
     {
         QTreeWidget *list = DMXdestinationsLB;
@@ -326,7 +327,7 @@ void MainWindow::createSidePanelControls()
         header->setSectionsClickable(false);
         header->setSortIndicatorShown(false);
         place(list, 572, 274, 368, 147);
-        const int width = 368;
+        const int width = destinations->columnsWidth();
         for (int c = 0; c < kDestinationColumns - 1; ++c) {
             header->setSectionResizeMode(c, QHeaderView::Fixed);
             header->resizeSection(c, width * kColumnSharePercent[c] / 100);

@@ -253,17 +253,19 @@ TEST_F(SidePanel, DestinationsListHasSixFixedColumnsAndNeverSorts)
     EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(list->topLevelItemCount(), 0);
 
-    // 25 %, 21 %, 12 %, 13 %, 14 % of the 368 pixels; the sixth column takes the rest.
+    // The columns leave room for the vertical scroll bar before it shows, and share what
+    // is left: 25 %, 21 %, 12 %, 13 %, 14 %, and the rest (15 %) to the sixth.
+    const int columns = list->viewport()->width() - list->verticalScrollBar()->sizeHint().width();
     const int shares[] = {25, 21, 12, 13, 14};
     int used = 0;
     for (int c = 0; c < 5; ++c) {
-        EXPECT_EQ(list->header()->sectionSize(c), 368 * shares[c] / 100);
+        EXPECT_EQ(list->header()->sectionSize(c), columns * shares[c] / 100);
         EXPECT_EQ(list->header()->sectionResizeMode(c), QHeaderView::Fixed);
         used += list->header()->sectionSize(c);
     }
-    // The columns leave room for the vertical scroll bar before it shows...
     const int last = list->header()->sectionSize(5);
-    EXPECT_EQ(used + last, list->viewport()->width() - list->verticalScrollBar()->sizeHint().width());
+    EXPECT_EQ(used + last, columns);
+    EXPECT_GE(last, columns * 15 / 100);
 
     // ...so that enough rows for the bar narrow no column, and nothing overflows.
     for (int r = 0; r < 20; ++r)

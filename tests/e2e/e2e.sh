@@ -1280,6 +1280,9 @@ frame_fits_area() {
     [ ${#f[@]} -eq 4 ] && [ "${f[2]}" -le $((a[2] + l + r)) ] && [ "${f[3]}" -le $((a[3] + t + b)) ]
 }
 
+# " (maximised)" when the manager holds WINDOW maximised.
+zoom_state() { xprop -id "$1" -notype _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT && echo " (maximised)"; }
+
 # Opens the about window from its side-panel page; sets dialog.
 open_about_window() {
     click_at 560 34
@@ -1307,16 +1310,16 @@ scenario_zoom_cycle() {
     "$work/xprobe" zoom "$dialog" on
     wait_for 3 frame_covers_area "$dialog" \
         || problems+=("the zoomed about window's frame $(window_frame "$dialog") does not cover the available area $(available_area)")
-    echo "$run: zoom cycle: zoomed $(window_frame "$dialog")" >>"$frames_log"
+    echo "$run: zoom cycle: zoomed $(window_frame "$dialog")$(zoom_state "$dialog")" >>"$frames_log"
     close_dialog_with_ctrl_w || problems+=("the zoomed about window did not close on Ctrl+W")
     if open_about_window; then
         wait_for 3 frame_settles "$dialog"
-        echo "$run: zoom cycle: reopened $(window_frame "$dialog")" >>"$frames_log"
+        echo "$run: zoom cycle: reopened $(window_frame "$dialog")$(zoom_state "$dialog")" >>"$frames_log"
         "$work/xprobe" zoom "$dialog" off
         sleep 0.5
         wait_for 3 frame_settles "$dialog"
         frame=$(window_frame "$dialog")
-        echo "$run: zoom cycle: restored $frame" >>"$frames_log"
+        echo "$run: zoom cycle: restored $frame$(zoom_state "$dialog")" >>"$frames_log"
         frame_fits_area "$dialog" \
             || problems+=("the restored about window's frame $frame is larger than the available area $(available_area) and its border")
         for i in 1 2 3; do

@@ -280,7 +280,8 @@ int main(int argc, char **argv)
         status = printCount(display, root, argv + 2, differs, strtoul(argv[6], NULL, 16));
     } else if (strcmp(argv[1], "dark") == 0 && argc == 6) {
         status = printCount(display, root, argv + 2, isDark, 0);
-    } else if (strcmp(argv[1], "zoom") == 0 && argc == 4) {
+    } else if (strcmp(argv[1], "zoom") == 0 && argc == 4
+               && (strcmp(argv[3], "on") == 0 || strcmp(argv[3], "off") == 0)) {
         status = zoom(display, root, argv[2], argv[3]);
     } else if (strcmp(argv[1], "panel") == 0 && argc == 3) {
         status = panel(display, root, atoi(argv[2]));

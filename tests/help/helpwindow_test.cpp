@@ -72,7 +72,7 @@ protected:
     // The place as the window applies and records it: the outer frame, the menu bar
     // inside the window included. Here the border is the offscreen platform's own; the
     // frames a window manager draws, known only after it has framed the window, are
-    // checked by the window-manager run (openbox) of tests/e2e/e2e.sh.
+    // checked by the window-manager runs (openbox, xfwm4) of tests/e2e/e2e.sh.
     static QRect place(const HelpWindow &w) { return w.frameGeometry(); }
 
     bool flag() const { return app.get()->*GetParam().flag; }

@@ -4,8 +4,9 @@
 // Qt's offscreen platform gives a shown window a border of its own (2 pixels a side),
 // known only once the native window exists: the order a window manager keeps. What only
 // X11 shows, the window gravity and a manager that frames the window after it is
-// mapped, is covered by the window-manager run of tests/e2e/e2e.sh (openbox), and the
-// same frames without a manager by its window-system run.
+// mapped, is covered by the window-manager runs of tests/e2e/e2e.sh (openbox, and xfwm4,
+// which remembers the size a window first asked for), and the same frames without a
+// manager by its window-system run.
 
 #include "platform/input.h"
 #include "platform/window.h"

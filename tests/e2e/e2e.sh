@@ -1501,29 +1501,40 @@ artnet_ready() {
     fi
 }
 
-scenario_window_manager() {
-    stop_pid "$app_pid"
-    # Only the first node from here on, so that its ports are the destinations' first rows.
-    [ -n "$node2_pid" ] && stop_pid "$node2_pid"
-    start_x wm || { fail "window manager" "the second X server did not start"; return 1; }
-    if ! start_window_manager; then
-        fail "window manager" "openbox did not start with its top margin (work area: $(available_area))"
+# Starts an X server of its own under the window manager MANAGER, which START_MANAGER
+# starts (answering false when the manager did not keep its strip of the screen free),
+# and the program on it with settings of its own; then checks the frames every manager
+# run checks: the main window's first, the secondary windows' and the zoom cycle. What
+# is wrong with a frame goes to the caller's frame_problems; answers false when the run
+# cannot go on.
+frames_under_window_manager() {
+    local manager=$1 start_manager=$2 area first
+    start_x "xvfb-$manager" || { fail "$manager" "its X server did not start"; return 1; }
+    if ! "$start_manager"; then
+        fail "$manager" "$manager did not start with its strip kept free (work area: $(available_area))"
         return 1
     fi
-    app_config="$work/config-wm"
-    start_app || { fail "window manager" "no main window under openbox"; return 1; }
+    app_config="$work/config-$manager"
+    start_app || { fail "$manager" "no main window under $manager"; return 1; }
     tooltips_off
-    local frame_problems=() problem area first
     # No place stored yet: the main window's frame 20 pixels inside the available area's
     # top left corner.
     read -r -a area <<<"$(available_area)"
     first="$((area[0] + 20)) $((area[1] + 20)) $(window_frame "$main_window" | cut -d' ' -f3-)"
     wait_for 3 frame_stays "$main_window" "$first" \
         || frame_problems+=("the main window's first frame $(window_frame "$main_window") is not 20 pixels inside the available area $(available_area)")
-    echo "openbox: main window, first start: frame $(window_frame "$main_window")" >>"$frames_log"
+    echo "$manager: main window, first start: frame $(window_frame "$main_window")" >>"$frames_log"
     window_origin
-    secondary_windows_checked openbox
-    scenario_zoom_cycle openbox
+    secondary_windows_checked "$manager"
+    scenario_zoom_cycle "$manager"
+}
+
+scenario_window_manager() {
+    stop_pid "$app_pid"
+    # Only the first node from here on, so that its ports are the destinations' first rows.
+    [ -n "$node2_pid" ] && stop_pid "$node2_pid"
+    local frame_problems=() problem
+    frames_under_window_manager openbox start_window_manager || return 1
 
     if artnet_ready; then
         scenario_menu_keys openbox 2
@@ -1569,23 +1580,8 @@ start_xfwm4() {
 
 scenario_xfwm4() {
     stop_pid "$app_pid"
-    start_x xfwm4 || { fail "xfwm4" "the third X server did not start"; return 1; }
-    if ! start_xfwm4; then
-        fail "xfwm4" "xfwm4 did not start with the panel's strip kept free (work area: $(available_area))"
-        return 1
-    fi
-    app_config="$work/config-xfwm4"
-    start_app || { fail "xfwm4" "no main window under xfwm4"; return 1; }
-    tooltips_off
-    local frame_problems=() area first
-    read -r -a area <<<"$(available_area)"
-    first="$((area[0] + 20)) $((area[1] + 20)) $(window_frame "$main_window" | cut -d' ' -f3-)"
-    wait_for 3 frame_stays "$main_window" "$first" \
-        || frame_problems+=("the main window's first frame $(window_frame "$main_window") is not 20 pixels inside the available area $(available_area)")
-    echo "xfwm4: main window, first start: frame $(window_frame "$main_window")" >>"$frames_log"
-    window_origin
-    secondary_windows_checked xfwm4
-    scenario_zoom_cycle xfwm4
+    local frame_problems=()
+    frames_under_window_manager xfwm4 start_xfwm4 || return 1
 
     # Nothing was logged in this run: Quit ends it without a question. The about window
     # stays open over the quit.

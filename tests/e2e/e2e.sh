@@ -73,7 +73,7 @@ install_missing() {
 command -v dpkg-query >/dev/null || skip "not a Debian system: cannot check for the packages the test needs"
 install_missing ola xvfb xdotool x11-utils openbox xfwm4 dbus-daemon iproute2 gcc libc6-dev libx11-dev util-linux \
     || skip "could not install the test's packages (ola, xvfb, xdotool, x11-utils, openbox, xfwm4, dbus-daemon, iproute2, gcc, libx11-dev)"
-for tool in olad ola_patch ola_dev_info Xvfb xdotool xprop xwininfo openbox xfwm4 dbus-run-session ip cc setpriv; do
+for tool in olad ola_patch ola_dev_info Xvfb xdotool xprop xwininfo openbox xfwm4 dbus-daemon ip cc setpriv; do
     command -v "$tool" >/dev/null || skip "$tool is not available"
 done
 id olad >/dev/null 2>&1 || skip "the ola package left no olad user to run the node daemon as"
@@ -1137,8 +1137,9 @@ find_popup() {
 # outer rectangle, a window manager's border and title bar included. A manager frames a
 # window only once it is shown, and the frame is larger than the window; without a
 # manager the frame is the window. So only the runs on an X server see whether a window
-# comes back with the frame it stored, and these checks run twice: on the bare X server
-# (the window-system run) and under openbox with a top margin (the window-manager run).
+# comes back with the frame it stored, and these checks run three times: on the bare X
+# server (the window-system run), under openbox with a top margin (the window-manager
+# run) and under xfwm4 below a panel.
 # The unit tests run on Qt's offscreen platform, where the frame is the window.
 
 frames_log="$artifacts/frames.txt"
@@ -1571,8 +1572,15 @@ start_xfwm4() {
     mkdir -p "$home/config" "$home/cache"
     "$work/xprobe" panel 30 &
     pids+=($!)
+    # xfwm4 wants a session bus, and starts its settings daemon on it. A bus of its own,
+    # ended by its process id like the rest, takes down what it started; one from
+    # dbus-run-session outlives a dbus-run-session ended from outside.
+    dbus-daemon --session --nofork --address="unix:path=$home/bus" >"$work/dbus.log" 2>&1 &
+    pids+=($!)
+    wait_for 5 test -S "$home/bus" || return 1
     env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" XDG_CONFIG_HOME="$home/config" \
-        XDG_CACHE_HOME="$home/cache" dbus-run-session -- xfwm4 --compositor=off >"$work/xfwm4.log" 2>&1 &
+        XDG_CACHE_HOME="$home/cache" DBUS_SESSION_BUS_ADDRESS="unix:path=$home/bus" NO_AT_BRIDGE=1 \
+        xfwm4 --compositor=off >"$work/xfwm4.log" 2>&1 &
     pids+=($!)
     window_manager=xfwm4
     wait_for 15 work_area_is "0 30 $screen_width $((screen_height - 30))"

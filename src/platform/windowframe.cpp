@@ -39,8 +39,8 @@ QMargins Window::expectedDecoration() const
     const QMargins own = decoration();
     if (!own.isNull())
         return own;
-    // A zoomed window's border is thinner (some managers drop the sides), so it would
-    // size this one too large.
+    // A zoomed window is passed over: its border is thinner (some managers drop the
+    // sides), and it would size this one too large.
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         const auto *other = qobject_cast<const Window *>(widget);
         if (other && other != this && other->isVisible() && !other->isMaximized() && !other->isFullScreen()) {

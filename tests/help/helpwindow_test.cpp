@@ -115,7 +115,8 @@ TEST_P(HelpWindowTest, StoredPlaceIsAppliedAndSizesBelowTheMinimumAreRaised)
         {QRect(-3000, -40, 300, area.height() + 1), QRect(area.x(), area.y(), 300, area.height())},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.stored.x() << "," << c.stored.y() << " " << c.stored.width() << "x" << c.stored.height());
+        SCOPED_TRACE(::testing::Message() << c.stored.x() << "," << c.stored.y() << " " << c.stored.width() << "x"
+                                          << c.stored.height());
         storePlace(c.stored.x(), c.stored.y(), c.stored.width(), c.stored.height());
         HelpWindow &w = GetParam().open();
         EXPECT_EQ(place(w), c.applied);

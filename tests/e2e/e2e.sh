@@ -1212,6 +1212,10 @@ prepare_restart() {
         return
     fi
     about_window=$dialog
+    # A manager that holds the window maximised (xfwm4 does when its stored frame fills
+    # the available area) would neither size nor move it.
+    "$work/xprobe" zoom "$about_window" off
+    sleep 0.3
     xdo windowsize "$about_window" 420 300
     xdo windowmove "$about_window" 300 180
     sleep 0.5

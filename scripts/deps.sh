@@ -18,4 +18,4 @@ solbarra_install_packages() {
 
 SOLBARRA_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libpugixml-dev libgtest-dev fonts-dejavu-core libgl-dev)
 SOLBARRA_RUN_PACKAGES=(qt6-qpa-plugins libqt6widgets6)
-SOLBARRA_TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox iproute2 procps)
+SOLBARRA_TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox xfwm4 dbus-daemon iproute2 procps)

@@ -33,11 +33,14 @@ public:
     int top() const;
     QSize boundsSize() const;
     // A window manager tells a window's border only once it has framed the window, after
-    // it is shown. Until then these place the window as if it had no border, and they
-    // place it again, to the frame asked for, as soon as the border is known; without a
-    // window manager there is no border and the first placing is the last.
+    // it is shown. Until then these place the window as if it had the border of another
+    // window already framed (or none), and they place it again, to the frame asked for,
+    // as soon as its own border is known; without a window manager there is no border
+    // and the first placing is the last.
     void moveTo(int left, int top);
-    // Raises a width or height below the minimum bounds to that minimum; whole pixels.
+    // Raises a width or height below the minimum bounds to that minimum, and brings a
+    // frame larger than the available area inside it, no larger than the area; whole
+    // pixels.
     void setBounds(int left, int top, int width, int height);
     // Keeps the size, with the frame's top right corner inset pixels inside the main
     // screen's available area's (the secondary windows' place when none is stored).
@@ -97,6 +100,9 @@ private:
     void borderMayHaveChanged();
     // The window manager's border and title bar around the window, once it has told them.
     QMargins decoration() const;
+    // The border to size the window by: its own once told, until then that of another
+    // window the manager has framed, or none.
+    QMargins expectedDecoration() const;
 
     QWidget *content_ = nullptr;
     QSize minimumBounds_;

@@ -7,11 +7,18 @@
 // gravity), so every frame asked for would land that border lower and further right.
 // Placed before it exists, the window is placed by its frame's corner, and after the
 // border is known Qt turns a frame place into the inner one itself.
+//
+// Until then the window is sized by the border of a window the manager has framed
+// already (the main window): a manager gives its windows the same border, and one that
+// maximises a window mapped as large as the available area later restores it to the
+// size the window first asked for. Sized to the whole frame, the window would come back
+// one border larger than the frame it stored, and grow at every reopening.
 
 #include "platform/window.h"
 
 #include "platform/input.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWindow>
 #include <algorithm>
@@ -27,6 +34,24 @@ QMargins Window::decoration() const
     return windowHandle() ? windowHandle()->frameMargins() : QMargins();
 }
 
+QMargins Window::expectedDecoration() const
+{
+    const QMargins own = decoration();
+    if (!own.isNull())
+        return own;
+    // A zoomed window is passed over: its border is thinner (some managers drop the
+    // sides), and it would size this one too large.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        const auto *other = qobject_cast<const Window *>(widget);
+        if (other && other != this && other->isVisible() && !other->isMaximized() && !other->isFullScreen()) {
+            const QMargins border = other->decoration();
+            if (!border.isNull())
+                return border;
+        }
+    }
+    return own;
+}
+
 void Window::moveTo(int left, int top)
 {
     FrameRequest request = frameRequest_.value_or(FrameRequest{});
@@ -37,7 +62,18 @@ void Window::moveTo(int left, int top)
 
 void Window::setBounds(int left, int top, int width, int height)
 {
-    requestFrame(FrameRequest{QPoint(left, top), false, QSize(width, height)});
+    QRect frame(left, top, width, height);
+    // A title bar off the screen cannot be dragged back: a frame the available area
+    // cannot hold (edited by hand, or a zoomed window's with the border outside the
+    // area) shrinks to the area and moves inside it. One that fits keeps its place,
+    // even off the screen, as a screen no longer attached leaves it.
+    const QRect area = availableArea();
+    if (frame.width() > area.width() || frame.height() > area.height()) {
+        frame.setSize(frame.size().boundedTo(area.size()));
+        frame.moveLeft(std::clamp(frame.left(), area.left(), area.left() + area.width() - frame.width()));
+        frame.moveTop(std::clamp(frame.top(), area.top(), area.top() + area.height() - frame.height()));
+    }
+    requestFrame(FrameRequest{frame.topLeft(), false, frame.size()});
 }
 
 void Window::moveToTopRightCorner(int inset)
@@ -62,7 +98,7 @@ void Window::applyMinimumBounds()
 {
     if (!minimumBounds_.isValid())
         return;
-    const QMargins border = decoration();
+    const QMargins border = expectedDecoration();
     setMinimumSize(std::max(0, minimumBounds_.width() - border.left() - border.right()),
                    std::max(0, minimumBounds_.height() - border.top() - border.bottom()));
 }
@@ -79,7 +115,9 @@ void Window::requestFrame(const FrameRequest &request)
 
 void Window::applyFrame(const FrameRequest &request)
 {
-    const QMargins border = decoration();
+    // The border guessed may have changed since the minimum was set.
+    applyMinimumBounds();
+    const QMargins border = expectedDecoration();
     const QSize borderSize(border.left() + border.right(), border.top() + border.bottom());
     QSize frame = size() + borderSize;
     if (request.size.isValid()) {

@@ -17,6 +17,9 @@
 # window manager openbox, whose top margin makes the available area smaller than the
 # screen: what only a manager shows (frames around the windows, their places, who has
 # the keyboard) is checked there and, where it also holds without one, on the first.
+# A third X server runs xfwm4 under a 30-pixel panel: that manager maximises a window
+# mapped as large as the available area and restores it to the size first asked for, so
+# the frames are checked there too, through a zoom and a restore.
 #
 # Prints one line per scenario and a closing "e2e: N passed, N failed". Exits 1 on a
 # failure, 0 with "SKIPPED: reason" when it cannot run here (not root, no network
@@ -68,9 +71,9 @@ install_missing() {
 }
 
 command -v dpkg-query >/dev/null || skip "not a Debian system: cannot check for the packages the test needs"
-install_missing ola xvfb xdotool x11-utils openbox iproute2 gcc libc6-dev libx11-dev util-linux \
-    || skip "could not install the test's packages (ola, xvfb, xdotool, x11-utils, openbox, iproute2, gcc, libx11-dev)"
-for tool in olad ola_patch ola_dev_info Xvfb xdotool xprop xwininfo openbox ip cc setpriv; do
+install_missing ola xvfb xdotool x11-utils openbox xfwm4 dbus-daemon iproute2 gcc libc6-dev libx11-dev util-linux \
+    || skip "could not install the test's packages (ola, xvfb, xdotool, x11-utils, openbox, xfwm4, dbus-daemon, iproute2, gcc, libx11-dev)"
+for tool in olad ola_patch ola_dev_info Xvfb xdotool xprop xwininfo openbox xfwm4 dbus-daemon ip cc setpriv; do
     command -v "$tool" >/dev/null || skip "$tool is not available"
 done
 id olad >/dev/null 2>&1 || skip "the ola package left no olad user to run the node daemon as"
@@ -1211,8 +1214,9 @@ find_popup() {
 # outer rectangle, a window manager's border and title bar included. A manager frames a
 # window only once it is shown, and the frame is larger than the window; without a
 # manager the frame is the window. So only the runs on an X server see whether a window
-# comes back with the frame it stored, and these checks run twice: on the bare X server
-# (the window-system run) and under openbox with a top margin (the window-manager run).
+# comes back with the frame it stored, and these checks run three times: on the bare X
+# server (the window-system run), under openbox with a top margin (the window-manager
+# run) and under xfwm4 below a panel.
 # The unit tests run on Qt's offscreen platform, where the frame is the window.
 
 frames_log="$artifacts/frames.txt"
@@ -1285,6 +1289,10 @@ prepare_restart() {
         return
     fi
     about_window=$dialog
+    # A manager that holds the window maximised (xfwm4 does when its stored frame fills
+    # the available area) would neither size nor move it.
+    "$work/xprobe" zoom "$about_window" off
+    sleep 0.3
     xdo windowsize "$about_window" 420 300
     xdo windowmove "$about_window" 300 180
     sleep 0.5
@@ -1325,6 +1333,93 @@ check_restart() {
     # Nothing was logged in this run: Quit ends it without a question.
     keys ctrl+q
     wait_for 10 app_exited || frame_problems+=("the program did not end after the restart's Quit")
+}
+
+# True when WINDOW's frame covers the available area, as a maximised window's does.
+frame_covers_area() {
+    local f a
+    read -r -a f <<<"$(window_frame "$1")"
+    read -r -a a <<<"$(available_area)"
+    [ ${#f[@]} -eq 4 ] && [ "${f[2]}" -ge "${a[2]}" ] && [ "${f[3]}" -ge "${a[3]}" ]
+}
+
+# True when WINDOW's frame is the same a moment later.
+frame_settles() {
+    local frame
+    frame=$(window_frame "$1")
+    sleep 0.3
+    frame_is "$1" "$frame"
+}
+
+# True when WINDOW's frame is no larger than the available area grown by the border the
+# manager gives WINDOW (_NET_FRAME_EXTENTS).
+frame_fits_area() {
+    local f a extents l=0 r=0 t=0 b=0
+    read -r -a f <<<"$(window_frame "$1")"
+    read -r -a a <<<"$(available_area)"
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS = //p' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
+    [ ${#f[@]} -eq 4 ] && [ "${f[2]}" -le $((a[2] + l + r)) ] && [ "${f[3]}" -le $((a[3] + t + b)) ]
+}
+
+# " (maximised)" when the manager holds WINDOW maximised.
+zoom_state() { xprop -id "$1" -notype _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT && echo " (maximised)"; }
+
+# Opens the about window from its side-panel page; sets dialog.
+open_about_window() {
+    click_at 560 34
+    click_at 878 586
+    find_dialog
+}
+
+close_dialog_with_ctrl_w() {
+    focus_window "$dialog"
+    xdo key ctrl+w
+    wait_for 3 dialog_gone
+}
+
+# The about window zoomed (maximised, as by its title-bar button), closed while zoomed,
+# reopened and restored, then closed and reopened three times: it must keep one frame,
+# no larger than the available area and the manager's border. A window that was once,
+# before its border was known, as large as the frame it stored, comes back from a
+# restore one border larger, and larger at every reopening.
+scenario_zoom_cycle() {
+    local run=$1 problems=() frame i
+    if ! open_about_window; then
+        fail "zoom cycle ($run)" "the about window did not open"
+        return 1
+    fi
+    "$work/xprobe" zoom "$dialog" on
+    wait_for 3 frame_covers_area "$dialog" \
+        || problems+=("the zoomed about window's frame $(window_frame "$dialog") does not cover the available area $(available_area)")
+    echo "$run: zoom cycle: zoomed $(window_frame "$dialog")$(zoom_state "$dialog")" >>"$frames_log"
+    close_dialog_with_ctrl_w || problems+=("the zoomed about window did not close on Ctrl+W")
+    if open_about_window; then
+        wait_for 3 frame_settles "$dialog"
+        echo "$run: zoom cycle: reopened $(window_frame "$dialog")$(zoom_state "$dialog")" >>"$frames_log"
+        "$work/xprobe" zoom "$dialog" off
+        sleep 0.5
+        wait_for 3 frame_settles "$dialog"
+        frame=$(window_frame "$dialog")
+        echo "$run: zoom cycle: restored $frame$(zoom_state "$dialog")" >>"$frames_log"
+        frame_fits_area "$dialog" \
+            || problems+=("the restored about window's frame $frame is larger than the available area $(available_area) and its border")
+        for i in 1 2 3; do
+            close_dialog_with_ctrl_w || { problems+=("the about window did not close on Ctrl+W"); break; }
+            open_about_window || { problems+=("the about window did not open again ($i)"); break; }
+            wait_for 3 frame_stays "$dialog" "$frame" \
+                || problems+=("reopening $i brought the about window back with the frame $(window_frame "$dialog"), not $frame")
+            echo "$run: zoom cycle: reopening $i: $(window_frame "$dialog")" >>"$frames_log"
+        done
+        close_dialog_with_ctrl_w || problems+=("the about window did not close on Ctrl+W")
+    else
+        problems+=("the about window did not open again after the zoom")
+    fi
+    if [ ${#problems[@]} -eq 0 ]; then
+        pass "zoom cycle ($run): the about window zoomed, closed, reopened and restored keeps its frame over three reopenings, within the available area and the border (measured: $frames_log)"
+    else
+        fail "zoom cycle ($run)" "$(printf '%s; ' "${problems[@]}")"
+    fi
 }
 
 scenario_window_system() {
@@ -1488,28 +1583,40 @@ artnet_ready() {
     fi
 }
 
-scenario_window_manager() {
-    stop_pid "$app_pid"
-    # Only the first node from here on, so that its ports are the destinations' first rows.
-    [ -n "$node2_pid" ] && stop_pid "$node2_pid"
-    start_x wm || { fail "window manager" "the second X server did not start"; return 1; }
-    if ! start_window_manager; then
-        fail "window manager" "openbox did not start with its top margin (work area: $(available_area))"
+# Starts an X server of its own under the window manager MANAGER, which START_MANAGER
+# starts (answering false when the manager did not keep its strip of the screen free),
+# and the program on it with settings of its own; then checks the frames every manager
+# run checks: the main window's first, the secondary windows' and the zoom cycle. What
+# is wrong with a frame goes to the caller's frame_problems; answers false when the run
+# cannot go on.
+frames_under_window_manager() {
+    local manager=$1 start_manager=$2 area first
+    start_x "xvfb-$manager" || { fail "$manager" "its X server did not start"; return 1; }
+    if ! "$start_manager"; then
+        fail "$manager" "$manager did not start with its strip kept free (work area: $(available_area))"
         return 1
     fi
-    app_config="$work/config-wm"
-    start_app || { fail "window manager" "no main window under openbox"; return 1; }
+    app_config="$work/config-$manager"
+    start_app || { fail "$manager" "no main window under $manager"; return 1; }
     tooltips_off
-    local frame_problems=() problem area first
     # No place stored yet: the main window's frame 20 pixels inside the available area's
     # top left corner.
     read -r -a area <<<"$(available_area)"
     first="$((area[0] + 20)) $((area[1] + 20)) $(window_frame "$main_window" | cut -d' ' -f3-)"
     wait_for 3 frame_stays "$main_window" "$first" \
         || frame_problems+=("the main window's first frame $(window_frame "$main_window") is not 20 pixels inside the available area $(available_area)")
-    echo "openbox: main window, first start: frame $(window_frame "$main_window")" >>"$frames_log"
+    echo "$manager: main window, first start: frame $(window_frame "$main_window")" >>"$frames_log"
     window_origin
-    secondary_windows_checked openbox
+    secondary_windows_checked "$manager"
+    scenario_zoom_cycle "$manager"
+}
+
+scenario_window_manager() {
+    stop_pid "$app_pid"
+    # Only the first node from here on, so that its ports are the destinations' first rows.
+    [ -n "$node2_pid" ] && stop_pid "$node2_pid"
+    local frame_problems=() problem
+    frames_under_window_manager openbox start_window_manager || return 1
 
     if artnet_ready; then
         scenario_menu_keys openbox 2
@@ -1534,6 +1641,47 @@ scenario_window_manager() {
     frames_result openbox
 }
 scenario_window_manager
+
+# ---------------------------------------------------------------------------------------
+# The xfwm4 run: the program on an X server of its own under xfwm4 and a 30-pixel panel
+# along the top. xfwm4 maximises a window mapped as large as the available area and
+# restores it to the size the window first asked for, so a window that asks for too much
+# before its border is known grows at every reopening. Frames only: default places,
+# reopenings, the zoom cycle and a restart.
+
+start_xfwm4() {
+    local home="$work/xfwm4"
+    mkdir -p "$home/config" "$home/cache"
+    "$work/xprobe" panel 30 &
+    pids+=($!)
+    # xfwm4 wants a session bus, and starts its settings daemon on it. A bus of its own,
+    # ended by its process id like the rest, takes down what it started; one from
+    # dbus-run-session outlives a dbus-run-session ended from outside.
+    dbus-daemon --session --nofork --address="unix:path=$home/bus" >"$work/dbus.log" 2>&1 &
+    pids+=($!)
+    wait_for 5 test -S "$home/bus" || return 1
+    env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" XDG_CONFIG_HOME="$home/config" \
+        XDG_CACHE_HOME="$home/cache" DBUS_SESSION_BUS_ADDRESS="unix:path=$home/bus" NO_AT_BRIDGE=1 \
+        xfwm4 --compositor=off >"$work/xfwm4.log" 2>&1 &
+    pids+=($!)
+    window_manager=xfwm4
+    wait_for 15 work_area_is "0 30 $screen_width $((screen_height - 30))"
+}
+
+scenario_xfwm4() {
+    stop_pid "$app_pid"
+    local frame_problems=()
+    frames_under_window_manager xfwm4 start_xfwm4 || return 1
+
+    # Nothing was logged in this run: Quit ends it without a question. The about window
+    # stays open over the quit.
+    prepare_restart xfwm4
+    keys ctrl+q
+    wait_for 10 app_exited || frame_problems+=("the program did not end after Quit")
+    app_exited && check_restart xfwm4
+    frames_result xfwm4
+}
+scenario_xfwm4
 
 echo "e2e: screenshots and settings files in $artifacts"
 echo "e2e: $passed passed, $failed failed"

@@ -5,6 +5,11 @@
  *   xprobe count X Y W H RRGGBB  prints how many pixels of that rectangle differ from RRGGBB
  *   xprobe dark X Y W H          prints how many pixels of that rectangle are dark (each
  *                                channel below 0x80), as text is drawn
+ *   xprobe zoom WINDOW on|off    asks the window manager to maximise WINDOW or to restore it,
+ *                                as its title-bar button does (an EWMH _NET_WM_STATE message)
+ *   xprobe panel HEIGHT          maps a dock HEIGHT pixels high across the top of the screen,
+ *                                which reserves that strip (_NET_WM_STRUT_PARTIAL), and keeps
+ *                                it until the probe is ended
  *
  * The PNG is written with stored (uncompressed) deflate blocks, so the probe needs
  * nothing but Xlib. Coordinates are screen coordinates: Xvfb composites nothing, so the
@@ -12,6 +17,7 @@
  * the tests look only where no other window covers the one they probe.
  */
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -180,11 +186,62 @@ static int printCount(Display *display, Window root, char **rect, int (*picked)(
     return 0;
 }
 
+/* The EWMH message a pager sends to maximise a window both ways, or to restore it. */
+static int zoom(Display *display, Window root, const char *window, const char *how)
+{
+    enum { kRemove = 0, kAdd = 1, kSourcePager = 2 };
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (Window)strtoul(window, NULL, 0);
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = strcmp(how, "on") == 0 ? kAdd : kRemove;
+    event.xclient.data.l[1] = (long)XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    event.xclient.data.l[2] = (long)XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    event.xclient.data.l[3] = kSourcePager;
+    if (!event.xclient.window || !XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                                             &event)) {
+        fprintf(stderr, "xprobe: cannot send the zoom message to %s\n", window);
+        return 1;
+    }
+    XSync(display, False);
+    return 0;
+}
+
+/* A panel as a desktop has one: a dock window across the top that the window manager
+ * leaves out of the work area. Stays until the process is ended. */
+static int panel(Display *display, Window root, int height)
+{
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    if (height <= 0) {
+        fprintf(stderr, "xprobe: bad panel height %d\n", height);
+        return 2;
+    }
+    const Window dock = XCreateSimpleWindow(display, root, 0, 0, (unsigned)screenWidth, (unsigned)height, 0, 0,
+                                            0x404040);
+    Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    (unsigned char *)&type, 1);
+    /* left, right, top, bottom, then the start and end of each strip along its edge */
+    long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, screenWidth - 1, 0, 0};
+    XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, (unsigned char *)strut, 12);
+    XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                    (unsigned char *)strut, 4);
+    XMapWindow(display, dock);
+    XSync(display, False);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2) {
         fprintf(stderr, "usage: xprobe pixel X Y [X Y ...] | shot X Y W H FILE | count X Y W H RRGGBB"
-                        " | dark X Y W H\n");
+                        " | dark X Y W H | zoom WINDOW on|off | panel HEIGHT\n");
         return 2;
     }
     Display *display = XOpenDisplay(NULL);
@@ -223,6 +280,11 @@ int main(int argc, char **argv)
         status = printCount(display, root, argv + 2, differs, strtoul(argv[6], NULL, 16));
     } else if (strcmp(argv[1], "dark") == 0 && argc == 6) {
         status = printCount(display, root, argv + 2, isDark, 0);
+    } else if (strcmp(argv[1], "zoom") == 0 && argc == 4
+               && (strcmp(argv[3], "on") == 0 || strcmp(argv[3], "off") == 0)) {
+        status = zoom(display, root, argv[2], argv[3]);
+    } else if (strcmp(argv[1], "panel") == 0 && argc == 3) {
+        status = panel(display, root, atoi(argv[2]));
     } else {
         fprintf(stderr, "xprobe: bad arguments\n");
         status = 2;

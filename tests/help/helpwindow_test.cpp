@@ -72,7 +72,7 @@ protected:
     // The place as the window applies and records it: the outer frame, the menu bar
     // inside the window included. Here the border is the offscreen platform's own; the
     // frames a window manager draws, known only after it has framed the window, are
-    // checked by the window-manager run (openbox) of tests/e2e/e2e.sh.
+    // checked by the window-manager runs (openbox, xfwm4) of tests/e2e/e2e.sh.
     static QRect place(const HelpWindow &w) { return w.frameGeometry(); }
 
     bool flag() const { return app.get()->*GetParam().flag; }
@@ -98,6 +98,7 @@ TEST_P(HelpWindowTest, FirstOpeningTakesTheDesignSizeInTheTopRightCorner)
 
 TEST_P(HelpWindowTest, StoredPlaceIsAppliedAndSizesBelowTheMinimumAreRaised)
 {
+    const QRect area = platform::availableArea();
     const struct {
         QRect stored;
         QRect applied;
@@ -107,9 +108,15 @@ TEST_P(HelpWindowTest, StoredPlaceIsAppliedAndSizesBelowTheMinimumAreRaised)
         {QRect(100, 100, 0, 500), QRect(100, 100, 64, 500)},
         // A screen that is no longer attached: applied unchanged.
         {QRect(-3000, 5000, 640, 480), QRect(-3000, 5000, 640, 480)},
+        // Larger than the available area, by hand or by a window manager's border: no
+        // larger than the area and inside it, title bar and all.
+        {QRect(100, 100, 3000, 3000), area},
+        {QRect(area.x() - 15, area.y(), area.width() + 40, area.height() + 64), area},
+        {QRect(-3000, -40, 300, area.height() + 1), QRect(area.x(), area.y(), 300, area.height())},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.stored.x());
+        SCOPED_TRACE(::testing::Message() << c.stored.x() << "," << c.stored.y() << " " << c.stored.width() << "x"
+                                          << c.stored.height());
         storePlace(c.stored.x(), c.stored.y(), c.stored.width(), c.stored.height());
         HelpWindow &w = GetParam().open();
         EXPECT_EQ(place(w), c.applied);

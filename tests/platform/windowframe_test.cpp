@@ -4,8 +4,9 @@
 // Qt's offscreen platform gives a shown window a border of its own (2 pixels a side),
 // known only once the native window exists: the order a window manager keeps. What only
 // X11 shows, the window gravity and a manager that frames the window after it is
-// mapped, is covered by the window-manager run of tests/e2e/e2e.sh (openbox), and the
-// same frames without a manager by its window-system run.
+// mapped, is covered by the window-manager runs of tests/e2e/e2e.sh (openbox, and xfwm4,
+// which remembers the size a window first asked for), and the same frames without a
+// manager by its window-system run.
 
 #include "platform/input.h"
 #include "platform/window.h"
@@ -43,6 +44,10 @@ const PlaceCase kCases[] = {
     {"placeOnly", [](platform::Window &w) { w.moveTo(-30, 70); },
      [](const platform::Window &w) { return QRect(QPoint(-30, 70), w.frameGeometry().size()); }},
     {"topRightCorner", [](platform::Window &w) { w.moveToTopRightCorner(kInset); }, topRightCorner},
+    // A title bar off the screen cannot be dragged back: a frame larger than the
+    // available area is brought inside it.
+    {"largerThanTheArea", [](platform::Window &w) { w.setBounds(-15, 30, 3000, 3000); },
+     [](const platform::Window &) { return platform::availableArea(); }},
     // A place asked for after the size keeps the size asked for.
     {"boundsThenPlace",
      [](platform::Window &w) {
@@ -74,6 +79,38 @@ TEST_P(WindowFrame, AskedForBeforeTheWindowIsShownIsTheFrameOnceShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, WindowFrame, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.what); });
+
+// Beside a window the manager has framed, a new window takes that border as its own
+// before it is told its own, so its first placing is already the frame asked for. A
+// window that is, even for a moment, larger than that frame can keep the size: a manager
+// that maximises a window mapped as large as the available area restores it to the
+// size it first asked for.
+class WindowFrameBesideAFramedWindow : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(WindowFrameBesideAFramedWindow, FirstPlacingIsAlreadyTheFrame)
+{
+    platform::Window framed(300, 200);
+    framed.show();
+    QApplication::processEvents();
+    const QMargins border = framed.windowHandle()->frameMargins();
+    ASSERT_FALSE(border.isNull());
+
+    platform::Window w(300, 200);
+    w.setFixedContentSize(false);
+    w.setMinimumBounds(64, 64);
+    GetParam().place(w);
+    ASSERT_FALSE(w.testAttribute(Qt::WA_WState_Created));
+    // Not created yet: the place is the frame's corner, the size the window's own.
+    const QRect firstPlacing(w.pos(), w.size().grownBy(border));
+
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(firstPlacing, GetParam().expected(w));
+    EXPECT_EQ(w.frameGeometry(), GetParam().expected(w));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, WindowFrameBesideAFramedWindow, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.what); });
 
 TEST(WindowFrameShown, TheFrameAReportedPlaceGivesBackIsTheSame)

@@ -139,6 +139,17 @@ pass() {
     echo "PASS $1"
 }
 
+# Passes NAME with what it showed, WHAT_PASSED, or fails it with every PROBLEM given.
+verdict() {
+    local name=$1 what_passed=$2
+    shift 2
+    if [ $# -eq 0 ]; then
+        pass "$name: $what_passed"
+    else
+        fail "$name" "$(printf '%s; ' "$@")"
+    fi
+}
+
 fail() {
     failed=$((failed + 1))
     echo "FAIL $1: $2"
@@ -572,11 +583,7 @@ scenario_layout() {
     if [ "$window_width" -ne 1000 ] || [ $((window_height - content_height)) -lt 0 ]; then
         bad+=("window is ${window_width}x${window_height}, not 1000 wide with a 635-high content area")
     fi
-    if [ ${#bad[@]} -eq 0 ]; then
-        pass "layout: screenshot $artifacts/board.png matches ${#checks[@]} fixed pixels"
-    else
-        fail "layout" "$(printf '%s; ' "${bad[@]}")"
-    fi
+    verdict "layout" "screenshot $artifacts/board.png matches ${#checks[@]} fixed pixels" "${bad[@]}"
 }
 scenario_layout
 
@@ -937,11 +944,7 @@ scenario_menu_keys() {
     # The clutch back to free, as the scenarios that follow expect it.
     click_at "${red_free[@]}"
 
-    if [ ${#bad[@]} -eq 0 ]; then
-        pass "menu keys ($run): File then Right x 4 walked File, Edit, View, Windows, Help; Right, Right, Down, Down, Return chose View > Connect; no wheel turned, the log and the node's levels unchanged"
-    else
-        fail "menu keys ($run)" "$(printf '%s; ' "${bad[@]}")"
-    fi
+    verdict "menu keys ($run)" "File then Right x 4 walked File, Edit, View, Windows, Help; Right, Right, Down, Down, Return chose View > Connect; no wheel turned, the log and the node's levels unchanged" "${bad[@]}"
 }
 
 # ---------------------------------------------------------------------------------------
@@ -1013,11 +1016,7 @@ scenario_modifier_keys() {
     now=$(node_settled_dmx "$u")
     [ "$now" = "$levels" ] || bad+=("working the menu bar changed the node's channels")
 
-    if [ ${#bad[@]} -eq 0 ]; then
-        pass "modifier keys ($run): Alt+q, Alt+a, Alt+f, Alt+Right, Ctrl+Right, Super+q and Alt+Shift+q left the levels and the log as they were, plain q and Right raised the red levers to $level; the menu bar marked its title after Escape and after Alt"
-    else
-        fail "modifier keys ($run)" "$(printf '%s; ' "${bad[@]}")"
-    fi
+    verdict "modifier keys ($run)" "Alt+q, Alt+a, Alt+f, Alt+Right, Ctrl+Right, Super+q and Alt+Shift+q left the levels and the log as they were, plain q and Right raised the red levers to $level; the menu bar marked its title after Escape and after Alt" "${bad[@]}"
 }
 
 app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
@@ -1415,11 +1414,7 @@ scenario_zoom_cycle() {
     else
         problems+=("the about window did not open again after the zoom")
     fi
-    if [ ${#problems[@]} -eq 0 ]; then
-        pass "zoom cycle ($run): the about window zoomed, closed, reopened and restored keeps its frame over three reopenings, within the available area and the border (measured: $frames_log)"
-    else
-        fail "zoom cycle ($run)" "$(printf '%s; ' "${problems[@]}")"
-    fi
+    verdict "zoom cycle ($run)" "the about window zoomed, closed, reopened and restored keeps its frame over three reopenings, within the available area and the border (measured: $frames_log)" "${problems[@]}"
 }
 
 scenario_window_system() {
@@ -1507,11 +1502,7 @@ scenario_window_system() {
         bad+=("Quit with a logged line showed no close dialog")
     fi
 
-    if [ ${#bad[@]} -eq 0 ]; then
-        pass "window system: fixed size hints (main window at 1000 and 511, close dialog), titles Solbarra, Log, About Solbarra, Manual; separator without text; tooltip at the pointer + (10, 10)"
-    else
-        fail "window system" "$(printf '%s; ' "${bad[@]}")"
-    fi
+    verdict "window system" "fixed size hints (main window at 1000 and 511, close dialog), titles Solbarra, Log, About Solbarra, Manual; separator without text; tooltip at the pointer + (10, 10)" "${bad[@]}"
 
     app_exited && check_restart "no window manager"
     frames_result "no window manager"
@@ -1529,11 +1520,7 @@ secondary_windows_checked() {
 }
 
 frames_result() {
-    if [ ${#frame_problems[@]} -eq 0 ]; then
-        pass "frames ($1): the log, about and manual windows open 20 pixels inside the available area's top right corner and come back there three times; after a restart the main and about windows have the frames they had at the quit, which the settings hold (measured: $frames_log)"
-    else
-        fail "frames ($1)" "$(printf '%s; ' "${frame_problems[@]}")"
-    fi
+    verdict "frames ($1)" "the log, about and manual windows open 20 pixels inside the available area's top right corner and come back there three times; after a restart the main and about windows have the frames they had at the quit, which the settings hold (measured: $frames_log)" "${frame_problems[@]}"
 }
 
 scenario_window_system
@@ -1611,25 +1598,28 @@ frames_under_window_manager() {
     scenario_zoom_cycle "$manager"
 }
 
+# The run under MANAGER, which START_MANAGER starts: the frames, the board's keys on
+# Art-Net output (the menu keys and the modifier keys), then a quit and a restart.
 scenario_window_manager() {
+    local manager=$1 start_manager=$2
     stop_pid "$app_pid"
     # Only the first node from here on, so that its ports are the destinations' first rows.
     [ -n "$node2_pid" ] && stop_pid "$node2_pid"
-    local frame_problems=() problem
-    frames_under_window_manager openbox start_window_manager || return 1
+    local frame_problems=()
+    frames_under_window_manager "$manager" "$start_manager" || return 1
 
     if artnet_ready; then
-        scenario_menu_keys openbox 2
-        scenario_modifier_keys openbox 2 1
+        scenario_menu_keys "$manager" 2
+        scenario_modifier_keys "$manager" 2 1
     else
-        fail "menu keys (openbox)" "the board could not be connected to the node: $artnet_problem"
+        fail "menu keys ($manager)" "the board could not be connected to the node: $artnet_problem"
     fi
 
     # The quit asks about the log, and "Don't Save" ends it. The about window stays open
     # over the quit.
     log_user_actions
     click_at "${red_up[@]}"
-    prepare_restart openbox
+    prepare_restart "$manager"
     keys ctrl+q
     if find_dialog; then
         xdo mousemove --sync $((dialog_x + 199)) $((dialog_y + 66)) click 1
@@ -1637,17 +1627,17 @@ scenario_window_manager() {
     else
         frame_problems+=("Quit with a logged line showed no close dialog")
     fi
-    app_exited && check_restart openbox
-    frames_result openbox
+    app_exited && check_restart "$manager"
+    frames_result "$manager"
 }
-scenario_window_manager
+scenario_window_manager openbox start_window_manager
 
 # ---------------------------------------------------------------------------------------
 # The xfwm4 run: the program on an X server of its own under xfwm4 and a 30-pixel panel
 # along the top. xfwm4 maximises a window mapped as large as the available area and
 # restores it to the size the window first asked for, so a window that asks for too much
-# before its border is known grows at every reopening. Frames only: default places,
-# reopenings, the zoom cycle and a restart.
+# before its border is known grows at every reopening. The same checks as under openbox:
+# default places, reopenings, the zoom cycle, the board's keys and a restart.
 
 start_xfwm4() {
     local home="$work/xfwm4"
@@ -1668,20 +1658,7 @@ start_xfwm4() {
     wait_for 15 work_area_is "0 30 $screen_width $((screen_height - 30))"
 }
 
-scenario_xfwm4() {
-    stop_pid "$app_pid"
-    local frame_problems=()
-    frames_under_window_manager xfwm4 start_xfwm4 || return 1
-
-    # Nothing was logged in this run: Quit ends it without a question. The about window
-    # stays open over the quit.
-    prepare_restart xfwm4
-    keys ctrl+q
-    wait_for 10 app_exited || frame_problems+=("the program did not end after Quit")
-    app_exited && check_restart xfwm4
-    frames_result xfwm4
-}
-scenario_xfwm4
+scenario_window_manager xfwm4 start_xfwm4
 
 echo "e2e: screenshots and settings files in $artifacts"
 echo "e2e: $passed passed, $failed failed"

@@ -149,11 +149,12 @@ void Window::borderMayHaveChanged()
     if (border == knownBorder_)
         return;
     knownBorder_ = border;
-    applyMinimumBounds();
     if (frameRequest_ && !border.isNull()) {
         const FrameRequest request = *frameRequest_;
         frameRequest_.reset();
-        applyFrame(request);
+        applyFrame(request); // the minimum bounds with it
+    } else {
+        applyMinimumBounds();
     }
 }
 

@@ -273,16 +273,10 @@ TEST_F(Keyboard, MenusKeepEveryKeyWhileTheyHaveTheKeyboard)
     popup->hidePopup();
 }
 
-// Qt's own entry for synthetic key presses: delivered as the window system's are, to the
-// focused control, through the shortcut map first.
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-                                    const QString &text, bool autorepeat, ushort count);
-
 namespace {
 void pressKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
-    qt_handleKeyEvent(window->windowHandle(), QEvent::KeyPress, key, modifiers, text, false, 1);
-    qt_handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, key, modifiers, text, false, 1);
+    testsupport::typeKey(window->windowHandle(), key, modifiers, text);
 }
 
 // Gives control the keyboard in its window, the window in front.
@@ -384,7 +378,7 @@ TEST_F(Keyboard, KeysHeldWithAltCtrlOrSuperNeverTurnAWheel)
     // Ctrl with the arrows moves a text field's cursor by a word.
     window->windowTabPanel->setCurrentIndex(4);
     QLineEdit *field = window->LanBoxIPaddressEF;
-    field->setText(QStringLiteral("10.0.0.7"));
+    field->setText(QStringLiteral("127.0.0.7"));
     focusIn(field);
     field->setCursorPosition(0);
     const double master = window->Corvanewheel->position;
@@ -445,7 +439,7 @@ TEST_F(Keyboard, ShortcutsFireFromFocusedTextControls)
 
     // Ctrl+C copies what is selected in the focused field.
     QLineEdit *field = window->LanBoxIPaddressEF;
-    field->setText(QStringLiteral("10.0.0.7"));
+    field->setText(QStringLiteral("127.0.0.7"));
     focusIn(field);
     field->selectAll();
     QApplication::clipboard()->clear();

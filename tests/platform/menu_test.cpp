@@ -18,11 +18,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Qt's own entry for synthetic key presses: delivered like the platform's, so the
-// shortcut map (and the ShortcutOverride before it) sees them.
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-                                    const QString &text, bool autorepeat, ushort count);
-
 namespace {
 
 using platform::MenuItem;
@@ -281,17 +276,13 @@ TEST_F(MenuLayer, ShortcutRunsTheEnablingPassBeforeItIsMatched)
     // Disabled now, and nothing has enabled it: the key press itself must run the pass.
     save->setEnabled(false);
     platform::onEnableMenuItems(w, [&] { save->setEnabled(true); });
-    qt_handleKeyEvent(w->windowHandle(), QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"),
-                      false, 1);
-    qt_handleKeyEvent(w->windowHandle(), QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"),
-                      false, 1);
+    testsupport::typeKey(w->windowHandle(), Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"));
     EXPECT_EQ(calls, 1);
 
     // The same pass can switch it off for the next press.
     platform::onEnableMenuItems(w, [] {});
     save->setEnabled(true);
-    qt_handleKeyEvent(w->windowHandle(), QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"),
-                      false, 1);
+    testsupport::typeKey(w->windowHandle(), Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"));
     EXPECT_EQ(calls, 1);
 }
 
@@ -309,8 +300,7 @@ TEST_F(MenuLayer, EveryShortcutPressRunsThePassOnceWhereverItStarts)
     });
     platform::addMenuHandler(QStringLiteral("FileSave"), [&] { return ++saves > 0; });
     auto press = [&](int key, Qt::KeyboardModifiers modifiers, const QString &text) {
-        qt_handleKeyEvent(w->windowHandle(), QEvent::KeyPress, key, modifiers, text, false, 1);
-        qt_handleKeyEvent(w->windowHandle(), QEvent::KeyRelease, key, modifiers, text, false, 1);
+        testsupport::typeKey(w->windowHandle(), key, modifiers, text);
     };
 
     // From the focused field up to the window: one pass for the one press.

@@ -9,8 +9,13 @@
 #include <QFile>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstring>
+
+// Qt's own entry for synthetic key presses, delivered like the platform's.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString &text, bool autorepeat, ushort count);
 
 namespace testsupport {
 
@@ -58,6 +63,12 @@ DialogRecorder::DialogRecorder()
 DialogRecorder::~DialogRecorder() { platform::setDialogResponder(nullptr); }
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+void typeKey(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text, false, 1);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text, false, 1);
+}
 
 bool waitUntil(const std::function<bool()> &pred, int ms)
 {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <ostream>
 
+class QWindow;
+
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -55,6 +57,10 @@ public:
 
 // The system's words for an errno value ("Permission denied"), as the program shows them.
 QString systemError(int error);
+
+// Presses and releases a key as the window system delivers it to window: to its focused
+// control, through the shortcut map first. text is what the key types ("" for none).
+void typeKey(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text = QString());
 
 // Spins the event loop until pred holds or ms have passed; answers pred().
 bool waitUntil(const std::function<bool()> &pred, int ms = 3000);

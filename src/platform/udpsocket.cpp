@@ -89,11 +89,9 @@ QHostAddress interfaceAddressFor(const QHostAddress &destination)
 
 } // namespace
 
-UDPSocket::UDPSocket() : socket_(new QUdpSocket(&context_))
+UDPSocket::UDPSocket()
 {
-    QObject::connect(socket_, &QUdpSocket::readyRead, &context_, [this] { deliverDataAvailable(); });
-    QObject::connect(socket_, &QUdpSocket::errorOccurred, &context_,
-                     [this](QAbstractSocket::SocketError e) { onQtError(e); });
+    replaceSocket();
 }
 
 UDPSocket::~UDPSocket()
@@ -118,10 +116,25 @@ bool UDPSocket::IsConnected() const
     return socket_->state() == QAbstractSocket::BoundState;
 }
 
+// Qt's socket engine records only the first error it meets and answers that one ever
+// after, so a socket that failed to bind would name its bind error for every later
+// failed send. Each bind therefore starts on a new QUdpSocket.
+void UDPSocket::replaceSocket()
+{
+    if (socket_) {
+        QObject::disconnect(socket_, nullptr, &context_, nullptr);
+        socket_->close();
+        socket_->deleteLater(); // Connect may run inside one of its signals
+    }
+    socket_ = new QUdpSocket(&context_);
+    QObject::connect(socket_, &QUdpSocket::readyRead, &context_, [this] { deliverDataAvailable(); });
+    QObject::connect(socket_, &QUdpSocket::errorOccurred, &context_,
+                     [this](QAbstractSocket::SocketError e) { onQtError(e); });
+}
+
 void UDPSocket::Connect()
 {
-    if (socket_->state() != QAbstractSocket::UnconnectedState)
-        socket_->close();
+    replaceSocket();
     batch_.clear();
     if (port_ < 0 || port_ > 65535) {
         reportError(socketerror::kInvalidPort, QStringLiteral("Invalid port number %1").arg(port_));

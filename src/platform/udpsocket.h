@@ -115,6 +115,7 @@ protected:
     QObject *context() { return &context_; }
 
 private:
+    void replaceSocket();
     void deliverDataAvailable();
     void fetchBatch();
     void deliverError(int code, const QString &message);
@@ -122,7 +123,7 @@ private:
     bool isOwnDatagram(const QHostAddress &from, int port) const;
 
     QObject context_;
-    QUdpSocket *socket_; // child of context_
+    QUdpSocket *socket_ = nullptr; // child of context_
     int port_ = 0;
     QString bindAddress_;
     bool sendToSelf_ = false;

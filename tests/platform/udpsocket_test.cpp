@@ -217,6 +217,48 @@ TEST(UDPSocket, ErrorsAreQueuedAndNeverZero)
     EXPECT_EQ(socketerror::fromQt(QAbstractSocket::UnknownSocketError), socketerror::kUnknownSocketError);
 }
 
+// Qt's socket keeps the first error it met for as long as it lives: a failed bind must
+// not speak for a later send.
+TEST(UDPSocket, ASendErrorAfterAFailedBindIsTheSendsOwn)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress("127.0.0.1"), 0));
+
+    UDPSocket s;
+    QList<int> codes;
+    QList<QString> messages;
+    s.Error.bind([&](int code, const QString &message) {
+        codes << code;
+        messages << message;
+    });
+    s.setBindAddress("127.0.0.1");
+    s.setPort(holder.localPort());
+    s.Connect();
+    ASSERT_EQ(s.LastErrorCode(), socketerror::kAddressInUse);
+    ASSERT_TRUE(spinUntil([&] { return !codes.isEmpty(); }));
+
+    holder.close();
+    s.Connect();
+    ASSERT_TRUE(s.IsConnected());
+    ASSERT_EQ(s.LastErrorCode(), 0);
+
+    // Larger than any IPv4 UDP payload: the system refuses it, and nothing leaves.
+    const QByteArray tooLarge(65508, 'x');
+    EXPECT_FALSE(s.Write("127.0.0.1", s.Port(), tooLarge));
+    const int tooLargeCode = socketerror::fromQt(QAbstractSocket::DatagramTooLargeError);
+    EXPECT_EQ(s.LastErrorCode(), tooLargeCode);
+    ASSERT_TRUE(spinUntil([&] { return codes.size() == 2; }));
+    EXPECT_EQ(codes.last(), tooLargeCode);
+    EXPECT_NE(messages.last().toStdString(), messages.first().toStdString());
+
+    // The same after a send error: a new bind starts with a clean socket.
+    s.Close();
+    s.Connect();
+    ASSERT_TRUE(s.IsConnected());
+    EXPECT_FALSE(s.Write("127.0.0.1", s.Port(), tooLarge));
+    EXPECT_EQ(s.LastErrorCode(), tooLargeCode);
+}
+
 TEST(UDPSocket, NoErrorDeliveredWhileAnErrorHandlerRuns)
 {
     UDPSocket s;

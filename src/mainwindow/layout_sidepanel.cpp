@@ -74,16 +74,16 @@ protected:
 };
 
 // The destinations list: its last column takes whatever width the others leave in the
-// viewport, less the room of the vertical scroll bar, whether the bar shows or not. (The
-// header's own stretch of the last section was computed before the list had its final
-// size and did not follow.)
+// viewport, with the vertical scroll bar showing or not. (The header's own stretch of the
+// last section was computed before the list had its final size and did not follow.)
 class DestinationsList : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
 
-    // The columns end where the vertical scroll bar begins, whether the bar shows or not:
-    // a seventh destination brings the bar without narrowing the last column. (Scroll
-    // bars that only overlay the rows would leave the columns the whole list.)
+    // The width the first columns share: the list less the room of the vertical scroll
+    // bar, whether the bar shows or not, so that a seventh destination brings the bar
+    // without moving them. (Scroll bars that only overlay the rows would leave the
+    // columns the whole list.)
     int columnsWidth() const
     {
         const QMargins margins = viewportMargins();
@@ -112,7 +112,7 @@ private:
         int used = 0;
         for (int c = 0; c < last; ++c)
             used += h->sectionSize(c);
-        const int wanted = std::max(h->minimumSectionSize(), columnsWidth() - used);
+        const int wanted = std::max(h->minimumSectionSize(), viewport()->width() - used);
         if (h->sectionSize(last) != wanted)
             h->resizeSection(last, wanted);
     }
@@ -332,8 +332,9 @@ void MainWindow::createSidePanelControls()
             header->setSectionResizeMode(c, QHeaderView::Fixed);
             header->resizeSection(c, width * kColumnSharePercent[c] / 100);
         }
-        // The last column takes what the others and the scroll bar leave, also when that
-        // is less than the style's minimum section size.
+        // The last column takes what the others leave, up to the list's right edge or the
+        // scroll bar's left one, also when that is less than the style's minimum section
+        // size.
         header->setStretchLastSection(false);
         header->setMinimumSectionSize(8);
         header->setSectionResizeMode(kDestinationColumns - 1, QHeaderView::Fixed);

@@ -253,25 +253,27 @@ TEST_F(SidePanel, DestinationsListHasSixFixedColumnsAndNeverSorts)
     EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(list->topLevelItemCount(), 0);
 
-    // The columns leave room for the vertical scroll bar before it shows, and share what
-    // is left: 25 %, 21 %, 12 %, 13 %, 14 %, and the rest (15 %) to the sixth.
+    // The first five columns take 25 %, 21 %, 12 %, 13 % and 14 % of the list less the
+    // room of the vertical scroll bar, whether the bar shows or not; the sixth takes the
+    // rest of the viewport, at least its 15 %.
     const int columns = list->viewport()->width() - list->verticalScrollBar()->sizeHint().width();
     const int shares[] = {25, 21, 12, 13, 14};
-    int used = 0;
+    QList<int> widths;
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(list->header()->sectionSize(c), columns * shares[c] / 100);
         EXPECT_EQ(list->header()->sectionResizeMode(c), QHeaderView::Fixed);
-        used += list->header()->sectionSize(c);
+        widths << list->header()->sectionSize(c);
     }
-    const int last = list->header()->sectionSize(5);
-    EXPECT_EQ(used + last, columns);
-    EXPECT_GE(last, columns * 15 / 100);
+    EXPECT_GE(list->header()->sectionSize(5), columns * 15 / 100);
+    EXPECT_EQ(list->header()->length(), list->viewport()->width());
 
-    // ...so that enough rows for the bar narrow no column, and nothing overflows.
+    // Enough rows for the bar move none of the first five, and nothing overflows.
     for (int r = 0; r < 20; ++r)
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("10.0.0.%1").arg(r)}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->verticalScrollBar()->isVisible(); }));
-    EXPECT_EQ(list->header()->sectionSize(5), last);
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(list->header()->sectionSize(c), widths.at(c)) << c;
+    EXPECT_GE(list->header()->sectionSize(5), columns * 15 / 100);
     EXPECT_EQ(list->header()->length(), list->viewport()->width());
 }
 
@@ -288,6 +290,9 @@ TEST_F(SidePanel, DestinationHeadingsShowWholeAtTheirColumnWidths)
         for (int r = 0; r < rows; ++r)
             list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("10.0.0.%1").arg(r)}));
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->verticalScrollBar()->isVisible() == (rows > 4); }));
+        // The sixth column reaches the list's right edge, or the bar's left edge: no
+        // blank strip after "Universe", in the heading or in a selected row's mark.
+        EXPECT_EQ(header->sectionViewportPosition(5) + header->sectionSize(5), list->viewport()->width());
         for (int c = 0; c < list->columnCount(); ++c) {
             // Where the style draws a heading within its section.
             QStyleOptionHeader option;

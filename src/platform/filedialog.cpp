@@ -26,8 +26,8 @@ QString &lastSaveFolder()
     return folder;
 }
 
-// Where a save dialog opens: the folder of the run's last save while it still exists,
-// otherwise the documents folder, or the home folder when there is none.
+// Where a save dialog opens: the folder of the file last chosen in this run while it still
+// exists, otherwise the documents folder, or the home folder when there is none.
 QString startFolder()
 {
     if (!lastSaveFolder().isEmpty() && QDir(lastSaveFolder()).exists())

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -14,22 +15,36 @@
 namespace {
 
 // Plays the operator at the real dialog: notes where each dialog opened and what name it
-// offered, then saves as the chosen path, or cancels when that is "".
+// offered, then saves as the chosen path, or cancels when that is "". The path is
+// entered in the name field, as the operator types it: QFileDialog::selectFile leaves
+// that field alone once it has the keyboard focus, which under load may come before or
+// after the call.
 class Operator {
 public:
     Operator()
     {
         QObject::connect(&poll_, &QTimer::timeout, [this] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
+            if (!dialog || answered_)
                 return;
-            ++shown;
-            openedIn = dialog->directory().absolutePath();
-            offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-            if (chosen.isEmpty()) {
+            if (!seen_) {
+                seen_ = true;
+                ++shown;
+                openedIn = dialog->directory().absolutePath();
+                offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            }
+            if (chosen_.isEmpty()) {
+                answered_ = true;
                 dialog->reject(); // the Cancel button
-            } else {
-                dialog->selectFile(chosen);
+                return;
+            }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            if (name->text() != chosen_)
+                name->setText(chosen_);
+            // Save only once the dialog would answer the path entered.
+            if (dialog->selectedFiles().value(0) == chosen_) {
+                answered_ = true;
                 static_cast<QDialog *>(dialog)->accept(); // the Save button
             }
         });
@@ -39,16 +54,20 @@ public:
     // Opens the dialog and answers it with path; checks the dialog answers the same.
     void save(const QString &path)
     {
-        chosen = path;
+        chosen_ = path;
+        seen_ = answered_ = false;
         EXPECT_EQ(platform::saveFileDialog(QStringLiteral("Text files (*.txt)"), QStringLiteral("Log")), path);
     }
+    void cancel() { save(QString()); }
 
     int shown = 0;
     QString openedIn;
     QString offered;
 
 private:
-    QString chosen;
+    QString chosen_;
+    bool seen_ = false;
+    bool answered_ = false;
     QTimer poll_;
 };
 
@@ -79,10 +98,10 @@ TEST(SaveFileDialog, OpensInTheFolderOfTheLastSaveOfTheRun)
     Operator user;
 
     // No Documents folder: the home folder. A cancel leaves the start folder as it was.
-    user.save(QString());
+    user.cancel();
     EXPECT_EQ(user.openedIn, home.path());
     ASSERT_TRUE(QDir().mkpath(documents));
-    user.save(QString());
+    user.cancel();
     EXPECT_EQ(user.openedIn, documents);
     EXPECT_EQ(user.offered, QStringLiteral("Log"));
 
@@ -90,15 +109,18 @@ TEST(SaveFileDialog, OpensInTheFolderOfTheLastSaveOfTheRun)
     EXPECT_EQ(user.openedIn, documents);
     user.save(QDir(later).filePath(QStringLiteral("log.txt")));
     EXPECT_EQ(user.openedIn, elsewhere.path());
-    user.save(QString());
+    // A cancel after a save keeps the folder of that save.
+    user.cancel();
     EXPECT_EQ(user.openedIn, later);
     EXPECT_EQ(user.offered, QStringLiteral("Log"));
+    user.cancel();
+    EXPECT_EQ(user.openedIn, later);
 
     // The last folder removed since: Documents again.
     ASSERT_TRUE(QDir(later).removeRecursively());
-    user.save(QString());
+    user.cancel();
     EXPECT_EQ(user.openedIn, documents);
-    EXPECT_EQ(user.shown, 6);
+    EXPECT_EQ(user.shown, 7);
 }
 
 } // namespace

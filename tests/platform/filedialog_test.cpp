@@ -39,7 +39,12 @@ public:
                 return;
             }
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
+            if (!name) { // fail, and close the dialog rather than leave the test waiting on it
+                ADD_FAILURE() << "the save dialog has no name field";
+                answered_ = true;
+                dialog->reject();
+                return;
+            }
             if (name->text() != chosen_)
                 name->setText(chosen_);
             // Save only once the dialog would answer the path entered.
